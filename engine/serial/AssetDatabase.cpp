@@ -1,0 +1,287 @@
+#include "engine/serial/AssetDatabase.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/physics/Layers.h"
+#include "engine/serial/JsonReader.h"
+#include "engine/serial/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+
+bool IsSafeAssetPath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos) return false;
+    for (char c : path)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/' || c == '.' || c == ' '))
+            return false;
+    return true;
+}
+
+const char* const kNodeKeys[] = {"name", "active", "layer", "position", "rotation", "scale",
+                                 "components", "children", "instance", "set"};
+
+}  // namespace
+
+AssetDatabase::AssetDatabase() = default;
+AssetDatabase::AssetDatabase(std::filesystem::path root) : root_(std::move(root)) {}
+
+AssetDatabase& AssetDatabase::Default() {
+    static AssetDatabase database;
+    return database;
+}
+
+void AssetDatabase::SetRoot(std::filesystem::path root) { root_ = std::move(root); }
+
+void AssetDatabase::Clear() {
+    for (auto& [path, root] : templates_) store_.DestroyImmediate(root);
+    templates_.clear();
+    assets_.clear();
+    loading_.clear();
+}
+
+std::string AssetDatabase::FileOf(const std::string& path) const { return path + ".json"; }
+
+nlohmann::json AssetDatabase::ReadFile(const std::string& path) const {
+    if (!IsSafeAssetPath(path)) throw LoadError("'" + path + "': not a valid asset path");
+    std::filesystem::path file = root_ / (path + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(FileOf(path) + ": cannot open " + file.string());
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        return nlohmann::json::parse(buffer.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw LoadError(FileOf(path) + ": not valid JSON: " + e.what());
+    }
+}
+
+std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& path) {
+    if (auto it = assets_.find(path); it != assets_.end()) return it->second;
+    return BuildAsset(path, ReadFile(path));
+}
+
+std::shared_ptr<Asset> AssetDatabase::AddAsset(const std::string& path, const nlohmann::json& data) {
+    assets_.erase(path);
+    return BuildAsset(path, data);
+}
+
+std::shared_ptr<Asset> AssetDatabase::BuildAsset(const std::string& path, const nlohmann::json& data) {
+    ReadContext context;
+    context.file = FileOf(path);
+    context.assets = this;
+    if (!data.is_object() || !data.contains("type") || !data["type"].is_string()) {
+        context.Fail("type", "expected the asset's type name, e.g. \"type\": \"CoreDef\"");
+        context.ThrowIfFailed();
+    }
+    const std::string typeName = data["type"].get<std::string>();
+    const TypeRegistry::AssetType* type = TypeRegistry::Instance().FindAsset(typeName);
+    if (!type) {
+        context.Fail("type", "unknown asset type '" + typeName + "'");
+        context.ThrowIfFailed();
+    }
+    std::shared_ptr<Asset> asset = type->create();
+    asset->path_ = path;
+    assets_[path] = asset;  // visible to references back to it while it loads
+    JsonReader reader(data, context);
+    reader.ReadObject(*asset, {"type"});
+    if (context.errors.empty()) {
+        AssetProblems problems;
+        asset->AfterLoad(problems);
+        for (auto& [field, what] : problems.items) context.Fail(field, what);
+    }
+    if (!context.errors.empty()) assets_.erase(path);
+    context.ThrowIfFailed();
+    return asset;
+}
+
+SceneObject* AssetDatabase::LoadTemplate(const std::string& path) {
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+    return BuildTemplate(path, ReadFile(path));
+}
+
+SceneObject* AssetDatabase::AddTemplate(const std::string& path, const nlohmann::json& data) {
+    if (auto it = templates_.find(path); it != templates_.end()) {
+        store_.DestroyImmediate(it->second);
+        templates_.erase(it);
+    }
+    return BuildTemplate(path, data);
+}
+
+SceneObject* AssetDatabase::LoadScene(const std::string& path, Scene& target) {
+    SceneObject* root = LoadTemplate(path);
+    return target.Instantiate(*root, nullptr);
+}
+
+SceneObject* AssetDatabase::BuildTemplate(const std::string& path, const nlohmann::json& data) {
+    if (loading_.count(path)) throw LoadError(FileOf(path) + ": the template includes itself");
+    loading_.insert(path);
+    ReadContext context;
+    context.file = FileOf(path);
+    context.assets = this;
+    SceneObject* root = nullptr;
+    try {
+        root = BuildNode(data, "", nullptr, context, nullptr);
+        if (root) {
+            templates_[path] = root;
+            context.ResolvePending();
+        }
+    } catch (...) {
+        loading_.erase(path);
+        if (root) {
+            templates_.erase(path);
+            store_.DestroyImmediate(root);
+        }
+        throw;
+    }
+    loading_.erase(path);
+    if (!context.errors.empty()) {
+        if (root) {
+            templates_.erase(path);
+            store_.DestroyImmediate(root);
+        }
+        context.ThrowIfFailed();
+    }
+    return root;
+}
+
+void AssetDatabase::ReadPlacement(const nlohmann::json& node, const std::string& fieldPath, SceneObject& object,
+                                  ReadContext& context) {
+    struct Placement {
+        std::string name;
+        bool active = true;
+        std::string layer;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 scale{1.0f};
+    } p;
+    p.name = object.Name();
+    p.active = object.ActiveSelf();
+    p.layer = Layers::LayerToName(object.Layer());
+    p.position = object.GetTransform().LocalPosition();
+    p.rotation = object.GetTransform().LocalRotation();
+    p.scale = object.GetTransform().LocalScale();
+    JsonReader reader(node, context, fieldPath);
+    Field(reader, "name", p.name);
+    Field(reader, "active", p.active);
+    Field(reader, "layer", p.layer);
+    Field(reader, "position", p.position);
+    Field(reader, "rotation", p.rotation);
+    if (node.contains("scale") && node["scale"].is_number()) {
+        float s = node["scale"].get<float>();
+        p.scale = glm::vec3(s);
+    } else {
+        Field(reader, "scale", p.scale);
+    }
+    object.SetName(p.name);
+    object.SetActive(p.active);
+    if (!p.layer.empty()) object.SetLayer(Layers::NameToLayer(p.layer));
+    object.GetTransform().SetLocalPositionAndRotation(p.position, p.rotation);
+    object.GetTransform().SetLocalScale(p.scale);
+}
+
+SceneObject* AssetDatabase::BuildNode(const nlohmann::json& node, const std::string& fieldPath, Transform* parent,
+                                      ReadContext& context, SceneObject* root) {
+    if (!node.is_object()) {
+        context.Fail(fieldPath, "expected a node object, got " + DescribeJson(node));
+        return nullptr;
+    }
+    auto at = [&](const std::string& key) { return fieldPath.empty() ? key : fieldPath + "." + key; };
+    if (context.strict)
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), it.key()) == std::end(kNodeKeys))
+                context.Fail(at(it.key()), "unknown field");
+
+    SceneObject* object = nullptr;
+    if (node.contains("instance")) {
+        const nlohmann::json& ref = node["instance"];
+        if (!ref.is_string() || ref.get<std::string>().size() < 2 || ref.get<std::string>()[0] != '@') {
+            context.Fail(at("instance"), "expected a template \"@path\", got " + DescribeJson(ref));
+            return nullptr;
+        }
+        std::string sourcePath = ref.get<std::string>().substr(1);
+        SceneObject* source = nullptr;
+        try {
+            source = LoadTemplate(sourcePath);
+        } catch (const LoadError& e) {
+            context.Fail(at("instance"), std::string("cannot load template: ") + e.what());
+            return nullptr;
+        }
+        object = store_.Instantiate(*source, parent);
+    } else {
+        object = store_.CreateObject("Node", parent);
+    }
+    if (!root) root = object;
+    if (!context.root) context.root = root;
+    ReadPlacement(node, fieldPath, *object, context);
+
+    if (node.contains("components")) {
+        const nlohmann::json& list = node["components"];
+        if (!list.is_array()) {
+            context.Fail(at("components"), "expected a list of components, got " + DescribeJson(list));
+        } else {
+            for (size_t i = 0; i < list.size(); ++i) {
+                const nlohmann::json& c = list[i];
+                std::string cpath = at("components") + "[" + std::to_string(i) + "]";
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                    context.Fail(cpath + ".type", "expected the component's type name");
+                    continue;
+                }
+                std::string typeName = c["type"].get<std::string>();
+                const TypeRegistry::ComponentType* type = TypeRegistry::Instance().FindComponent(typeName);
+                if (!type) {
+                    context.Fail(cpath + ".type", "unknown component type '" + typeName + "'");
+                    continue;
+                }
+                Component* component = type->create(*object);
+                JsonReader reader(c, context, cpath + "(" + typeName + ")");
+                reader.ReadObject(*component, {"type"});
+            }
+        }
+    }
+    if (node.contains("set")) {  // field overrides on components of an instance
+        const nlohmann::json& set = node["set"];
+        if (!set.is_object()) {
+            context.Fail(at("set"), "expected {\"Type\": {fields}} or {\"Node/Path:Type\": {fields}}");
+        } else {
+            for (auto it = set.begin(); it != set.end(); ++it) {
+                std::string key = it.key();
+                std::string nodePath, typeName = key;
+                if (size_t colon = key.find(':'); colon != std::string::npos) {
+                    nodePath = key.substr(0, colon);
+                    typeName = key.substr(colon + 1);
+                }
+                SceneObject* target = object;
+                if (!nodePath.empty()) {
+                    Transform* t = object->GetTransform().Find(nodePath);
+                    target = t ? &t->Owner() : nullptr;
+                }
+                const TypeRegistry::ComponentType* type = TypeRegistry::Instance().FindComponent(typeName);
+                Component* component = nullptr;
+                if (target && type)
+                    for (const auto& c : target->Components())
+                        if (std::type_index(typeid(*c)) == type->type) component = c.get();
+                if (!component) {
+                    context.Fail(at("set") + "." + key, "no such component on this instance");
+                    continue;
+                }
+                JsonReader reader(it.value(), context, at("set") + "." + key);
+                reader.ReadObject(*component);
+            }
+        }
+    }
+    if (node.contains("children")) {
+        const nlohmann::json& list = node["children"];
+        if (!list.is_array()) {
+            context.Fail(at("children"), "expected a list of nodes, got " + DescribeJson(list));
+        } else {
+            for (size_t i = 0; i < list.size(); ++i)
+                BuildNode(list[i], at("children") + "[" + std::to_string(i) + "]", &object->GetTransform(), context,
+                          root);
+        }
+    }
+    return object;
+}
+
+}  // namespace engine

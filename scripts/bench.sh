@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (default preset) and runs them; arguments go to the
+# benchmark program (for example: --benchmark_filter=Frame).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+"$root/scripts/setup.sh"
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$(nproc)" >&2
+
+bench="$root/build/default/bench/fd_bench"
+if [[ ! -x "$bench" ]]; then
+    echo "bench: $bench was not built (no benchmark sources yet)" >&2
+    exit 1
+fi
+exec "$bench" "$@"

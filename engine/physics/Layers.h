@@ -4,20 +4,34 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
-// Named layers, 0..31; "Default" is 0. New names get the next free index.
+// Named layers, 0..31. "Default" is 0; a name seen for the first time takes the
+// next free index, so designer data and code can both name layers freely.
 class Layers {
 public:
+    static constexpr int kCount = 32;
+    // The layer's index, registering the name on first use; -1 for an empty
+    // name or when all 32 layers are taken (logged).
     static int NameToLayer(std::string_view name);
+    // The layer's name, or "" for an unnamed or out-of-range index.
     static std::string LayerToName(int layer);
 };
 
+// A set of layers, one bit each; by default every layer.
 struct LayerMask {
     std::uint32_t bits = 0xFFFFFFFFu;
+
+    static LayerMask Everything() { return {0xFFFFFFFFu}; }
+    static LayerMask Nothing() { return {0u}; }
+    static LayerMask FromLayer(int layer);
     static LayerMask FromNames(std::initializer_list<std::string_view> names);
-    bool Contains(int layer) const { return layer >= 0 && layer < 32 && (bits >> layer) & 1u; }
+    static LayerMask FromNames(const std::vector<std::string>& names);
+
+    bool Contains(int layer) const { return layer >= 0 && layer < Layers::kCount && ((bits >> layer) & 1u) != 0; }
+    friend bool operator==(const LayerMask&, const LayerMask&) = default;
 };
 
 }  // namespace engine

@@ -1,0 +1,52 @@
+#include "toolkit/ToolkitTypes.h"
+
+#include "engine/serial/TypeRegistry.h"
+#include "toolkit/ab/ABCohortsDef.h"
+#include "toolkit/ab/ABFeatureDisabler.h"
+#include "toolkit/ab/ABFeaturesController.h"
+#include "toolkit/ab/ABFeaturesDef.h"
+#include "toolkit/ab/HalverdABCohortProvider.h"
+#include "toolkit/ab/ToolkitABCohortProvider.h"
+#include "toolkit/pause/PauseController.h"
+#include "toolkit/pool/DelayedDestroy.h"
+#include "toolkit/pool/PooledObject.h"
+#include "toolkit/pool/PoolsManager.h"
+#include "toolkit/util/DisableOnStart.h"
+#include "toolkit/util/PlaceBetween.h"
+#include "toolkit/util/ScreenAutorotation.h"
+#include "toolkit/util/VersionData.h"
+
+namespace toolkit {
+
+void RegisterToolkitTypes(engine::TypeRegistry& registry) {
+    // Run
+    registry.RegisterComponent<PauseController>("PauseController")
+        .Method("StartGame", &PauseController::StartGame)
+        .Method("StopGame", &PauseController::StopGame)
+        .Method("Pause", &PauseController::Pause)
+        .Method("Resume", &PauseController::Resume);
+
+    // Pools
+    registry.RegisterComponent<PooledObject>("PooledObject");
+    registry.RegisterComponent<PoolsManager>("PoolsManager")
+        .Method("Clear", &PoolsManager::Clear)
+        .Method("SaveCurrentToPreloading", &PoolsManager::SaveCurrentToPreloading);
+    registry.RegisterComponent<DelayedDestroy>("DelayedDestroy");
+
+    // A/B features
+    registry.RegisterAsset<ABFeaturesDef>("ABFeaturesDef");
+    registry.RegisterAsset<ABCohortsDef>("ABCohortsDef");
+    registry.RegisterComponent<ABFeaturesController>("ABFeaturesController")
+        .Method("ClearCache", &ABFeaturesController::ClearCache);
+    registry.RegisterComponent<ToolkitABCohortProvider>("ToolkitABCohortProvider");
+    registry.RegisterComponent<HalverdABCohortProvider>("HalverdABCohortProvider");
+    registry.RegisterComponent<ABFeatureDisabler>("ABFeatureDisabler");
+
+    // Utilities
+    registry.RegisterAsset<VersionData>("VersionData");
+    registry.RegisterComponent<PlaceBetween>("PlaceBetween").Method("Place", &PlaceBetween::Place);
+    registry.RegisterComponent<DisableOnStart>("DisableOnStart");
+    registry.RegisterComponent<ScreenAutorotation>("ScreenAutorotation");
+}
+
+}  // namespace toolkit

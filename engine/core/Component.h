@@ -92,6 +92,7 @@ private:
     bool started_ = false;     // OnStart ran
     bool liveEnabled_ = false; // OnEnable ran without a matching OnDisable
     bool queuedForStart_ = false;
+    bool dying_ = false;       // its destruction is running
     std::uint8_t hooks_ = 0;
     int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
     std::uint32_t routineCount_ = 0;  // live routines owned, so stopping none is free

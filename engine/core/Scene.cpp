@@ -220,15 +220,6 @@ void Scene::RunPendingStarts() {
     std::erase_if(pendingStart_, [](Component* c) { return c == nullptr || c->started_; });
 }
 
-namespace {
-void MarkDestroying(SceneObject& o) {
-    o.WalkDown(Search{true, true}, [](const SceneObject& node) {
-        auto& n = const_cast<SceneObject&>(node);
-        for (const auto& c : n.Components()) static_cast<Object&>(*c).Anchor();  // keep anchors alive
-        return true;
-    });
-}
-}  // namespace
 
 void Scene::Destroy(Object* object) {
     if (!object || object->destroying_) return;
@@ -266,6 +257,11 @@ void Scene::DestroyImmediate(Object* object) {
 }
 
 void Scene::DestroyObjectNow(SceneObject* object) {
+    if (object->dying_) return;  // a callback of this destruction asked again
+    object->WalkDown(Search{true, true}, [](const SceneObject& node) {
+        const_cast<SceneObject&>(node).dying_ = true;
+        return true;
+    });
     object->WalkDown(Search{true, true}, [](const SceneObject& node) {
         auto& n = const_cast<SceneObject&>(node);
         n.destroying_ = true;
@@ -314,6 +310,8 @@ void Scene::CollectAndFree(SceneObject* object) {
 }
 
 void Scene::DestroyComponentNow(Component* c) {
+    if (c->dying_) return;
+    c->dying_ = true;
     Ref<Component> keep(c);
     c->destroying_ = true;
     if (c->liveEnabled_) OnDeactivated(c);

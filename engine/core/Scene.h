@@ -29,6 +29,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     bool IsLive() const { return live_; }
+    // True while the scene itself is being destroyed.
+    bool IsTearingDown() const { return tearingDown_; }
 
     // The live scene the game runs in (the last live scene created, until it
     // is destroyed).

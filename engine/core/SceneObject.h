@@ -118,6 +118,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // becomes true once the object is placed in a live scene
     bool building_ = false;           // being built by a copy: callbacks wait for the end
+    bool dying_ = false;              // its destruction is running
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t sceneIndex_ = 0;

@@ -38,7 +38,8 @@ void VersionUtils::SaveVersionData(VersionData& version) {
     }
     engine::JsonWriter::Json out = engine::JsonWriter::Json::object();
     out["type"] = "VersionData";
-    for (auto& [key, value] : engine::JsonWriter::Write(version).items()) out[key] = value;
+    const engine::JsonWriter::Json fields = engine::JsonWriter::Write(version);
+    for (const auto& [key, value] : fields.items()) out[key] = value;
     const auto path = engine::Paths::AssetsFolder() / "resources" / (std::string(VersionDataPath) + ".json");
     engine::FileIO::CreateFolders(path.parent_path());
     engine::FileIO::WriteAtomic(path, out.dump(2) + "\n");

@@ -1,0 +1,105 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstdint>
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 && w <= 8192 &&
+           h <= 8192;
+}
+
+}  // namespace
+
+const char* Options::Usage() {
+    return "usage: fortune-dash [--headless] [--autoplay] [--levels N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
+           "                    [--control] [--cohort NAME] [--size WxH] [--screenshot FILE --after SECONDS]\n"
+           "                    [--report FILE]\n";
+}
+
+std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--control") {
+            o.control = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--levels") {
+            const std::string* v = value("a number of runs");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.levels) || o.levels < 0) {
+                error = "--levels needs a number of runs, got '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            const std::string* v = value("a number");
+            if (!v) return std::nullopt;
+            std::uint32_t seed = 0;
+            if (!ParseNumber(*v, seed)) {
+                error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a == "--data-dir" || a == "--assets" || a == "--cohort" || a == "--screenshot" || a == "--report") {
+            const std::string* v = value(a == "--cohort" ? "a cohort name" : "a path");
+            if (!v) return std::nullopt;
+            if (a == "--data-dir") o.dataDir = *v;
+            if (a == "--assets") o.assetsDir = *v;
+            if (a == "--cohort") o.cohort = *v;
+            if (a == "--screenshot") o.screenshot = *v;
+            if (a == "--report") o.report = *v;
+        } else if (a == "--size") {
+            const std::string* v = value("WIDTHxHEIGHT");
+            if (!v) return std::nullopt;
+            if (!ParseSize(*v, o.width, o.height)) {
+                error = "--size needs WIDTHxHEIGHT such as 540x960, got '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--after") {
+            const std::string* v = value("a number of seconds");
+            if (!v) return std::nullopt;
+            try {
+                size_t used = 0;
+                o.screenshotAfter = std::stof(*v, &used);
+                if (used != v->size() || o.screenshotAfter < 0) throw std::invalid_argument(*v);
+            } catch (const std::exception&) {
+                error = "--after needs a number of seconds, got '" + *v + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        error = "--screenshot needs the window; it cannot be used with --headless";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The game's command line.
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    int levels = 0;  // with autoplay: stop after this many finished runs (0: no limit)
+    std::optional<std::uint32_t> seed;
+    std::string dataDir;
+    std::string assetsDir;
+    bool control = false;
+    std::optional<std::string> cohort;
+    int width = 540, height = 960;
+    std::string screenshot;
+    float screenshotAfter = 0.0f;
+    std::string report;  // with autoplay: one JSON line per run
+    bool help = false;
+
+    // Parses argv; on a bad option returns nullopt and sets `error`.
+    static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace app

@@ -3,12 +3,16 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/serial/TypeRegistry.h"
 
 namespace engine {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterPhysicsTypes(registry);
+    RegisterRenderTypes(registry);
+    RegisterUiTypes(registry);
     registry.RegisterComponent<Animator>("Animator");
     registry.RegisterAsset<AnimatorControllerAsset>("AnimatorController");
 }

@@ -6,14 +6,18 @@
 #include "toolkit/ab/ABFeaturesController.h"
 #include "toolkit/ab/ABFeaturesDef.h"
 #include "toolkit/ab/HalverdABCohortProvider.h"
+#include "toolkit/ab/MaterialABTest.h"
 #include "toolkit/ab/ToolkitABCohortProvider.h"
 #include "toolkit/pause/PauseController.h"
 #include "toolkit/pool/DelayedDestroy.h"
 #include "toolkit/pool/PooledObject.h"
 #include "toolkit/pool/PoolsManager.h"
+#include "toolkit/ui/UIInputBlocker.h"
 #include "toolkit/util/DisableOnStart.h"
+#include "toolkit/util/FacingCamera.h"
 #include "toolkit/util/PlaceBetween.h"
 #include "toolkit/util/ScreenAutorotation.h"
+#include "toolkit/util/SortingLayer.h"
 #include "toolkit/util/VersionData.h"
 
 namespace toolkit {
@@ -41,12 +45,18 @@ void RegisterToolkitTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<ToolkitABCohortProvider>("ToolkitABCohortProvider");
     registry.RegisterComponent<HalverdABCohortProvider>("HalverdABCohortProvider");
     registry.RegisterComponent<ABFeatureDisabler>("ABFeatureDisabler");
+    registry.RegisterComponent<MaterialABTest>("MaterialABTest");
+
+    // Interface
+    registry.RegisterComponent<UIInputBlocker>("UIInputBlocker");
 
     // Utilities
     registry.RegisterAsset<VersionData>("VersionData");
     registry.RegisterComponent<PlaceBetween>("PlaceBetween").Method("Place", &PlaceBetween::Place);
     registry.RegisterComponent<DisableOnStart>("DisableOnStart");
     registry.RegisterComponent<ScreenAutorotation>("ScreenAutorotation");
+    registry.RegisterComponent<FacingCamera>("FacingCamera");
+    registry.RegisterComponent<SortingLayer>("SortingLayer").Method("Apply", &SortingLayer::Apply);
 }
 
 }  // namespace toolkit

@@ -1,0 +1,26 @@
+#include "game/GameTypes.h"
+
+#include "engine/EngineTypes.h"
+#include "engine/serial/TypeRegistry.h"
+#include "game/app/AppTypes.h"
+#include "game/meta/MetaTypes.h"
+#include "game/player/PlayerTypes.h"
+#include "game/run/RunTypes.h"
+#include "game/track/TrackTypes.h"
+#include "toolkit/ToolkitAudioTypes.h"
+#include "toolkit/ToolkitTypes.h"
+
+namespace game {
+
+void RegisterAllTypes(engine::TypeRegistry& registry) {
+    engine::RegisterEngineTypes(registry);
+    toolkit::RegisterToolkitTypes(registry);
+    toolkit::RegisterToolkitAudioTypes(registry);
+    RegisterAppTypes(registry);
+    RegisterMetaTypes(registry);
+    RegisterRunTypes(registry);
+    RegisterPlayerTypes(registry);
+    RegisterTrackTypes(registry);
+}
+
+}  // namespace game

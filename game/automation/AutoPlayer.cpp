@@ -1,0 +1,194 @@
+#include "game/automation/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Log.h"
+#include "game/app/AppController.h"
+#include "game/automation/GameHost.h"
+#include "game/player/MovePlayer.h"
+#include "game/player/Player.h"
+#include "game/player/RichManagePlayer.h"
+#include "game/player/SwerveXInputHandler.h"
+#include "game/run/CoreController.h"
+#include "game/run/ScoreController.h"
+#include "game/track/ConutinuePickUpZone.h"
+#include "game/track/PickUpItem.h"
+#include "game/track/SlotMachine.h"
+#include "game/track/ThresholdRichZone.h"
+
+namespace game {
+
+namespace {
+constexpr double kMenuPause = 0.6;      // a person looks at the menu before tapping
+constexpr double kEndPause = 1.0;       // and at the end screen before collecting
+constexpr float kLookAhead = 16.0f;     // metres of track the bot reads
+constexpr float kBodyRadius = 0.35f;
+constexpr double kStuckSeconds = 600.0; // a run this long is stuck: give up on it
+
+float HalfWidthOf(const engine::SceneObject& o) {
+    auto* box = o.GetComponentInChildren<engine::BoxCollider>(engine::Search{true, true});
+    if (!box) return 0.5f;
+    return 0.5f * box->size.x * box->Owner().GetTransform().LossyScale().x;
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(GameHost& host, int runsToPlay, std::ostream& out)
+    : host_(host), out_(out), runsToPlay_(runsToPlay) {}
+
+void AutoPlayer::CollectAhead(std::vector<Seen>& out) const {
+    CoreController* core = host_.Core();
+    if (!core || !core->dynamicCont) return;
+    const int richness = host_.Richness();
+    engine::SceneObject& root = core->dynamicCont->Owner();
+    for (PickUpItem* p : root.GetComponentsInChildren<PickUpItem>()) {
+        float v = p->valueChange * (p->typeItem == TypeItem::Rich ? 1.0f : -1.0f);
+        out.push_back({p->GetTransform().Position(), HalfWidthOf(p->Owner()), v});
+    }
+    for (ConutinuePickUpZone* z : root.GetComponentsInChildren<ConutinuePickUpZone>())
+        out.push_back({z->GetTransform().Position(), HalfWidthOf(z->Owner()),
+                       z->typeItem == TypeItem::Rich ? 25.0f : -25.0f});
+    for (ThresholdRichZone* t : root.GetComponentsInChildren<ThresholdRichZone>()) {
+        out.push_back({t->GetTransform().Position(), HalfWidthOf(t->Owner()),
+                       richness >= t->thresholdToPass ? 1.0f : -1000.0f});
+    }
+    for (SlotMachine* s : root.GetComponentsInChildren<SlotMachine>()) {
+        // prctWin is the share of draws that lose.
+        float lose = std::clamp(s->prctWin, 0.0f, 100.0f) / 100.0f;
+        float win = 0.5f * (s->minMaxWin.x + s->minMaxWin.y), loss = 0.5f * (s->minMaxLoose.x + s->minMaxLoose.y);
+        out.push_back({s->GetTransform().Position(), HalfWidthOf(s->Owner()), (1 - lose) * win - lose * loss});
+    }
+}
+
+float AutoPlayer::ChooseLane(float currentX, float leftLimit, float rightLimit) {
+    CoreController* core = host_.Core();
+    Player* player = core ? core->CurrentPlayer.Get() : nullptr;
+    if (!player) return currentX;
+    const engine::Transform& rootT = player->GetTransform();
+    const glm::vec3 origin = rootT.Position();
+    const glm::vec3 forward = rootT.Forward(), right = rootT.Right();
+
+    std::vector<Seen> seen;
+    CollectAhead(seen);
+    float bestX = currentX, bestScore = -1e9f;
+    for (float x = leftLimit; x <= rightLimit + 1e-3f; x += 0.3f) {
+        float score = -0.4f * std::abs(x - currentX);  // a person does not zigzag for nothing
+        for (const Seen& s : seen) {
+            glm::vec3 d = s.position - origin;
+            float along = glm::dot(d, forward);
+            if (along < -0.5f || along > kLookAhead) continue;
+            float lateral = glm::dot(d, right);
+            if (std::abs(lateral - x) > s.halfWidth + kBodyRadius) continue;
+            score += s.value / (1.0f + std::max(along, 0.0f) / 6.0f);
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            bestX = x;
+        }
+    }
+    return bestX;
+}
+
+void AutoPlayer::Steer() {
+    CoreController* core = host_.Core();
+    Player* player = core ? core->CurrentPlayer.Get() : nullptr;
+    MovePlayer* move = player ? player->movePlayer.Get() : nullptr;
+    SwerveXInputHandler* swerve = move ? move->swerveInput.Get() : nullptr;
+    if (!swerve) return;
+    const float width = static_cast<float>(engine::Input::ScreenWidth());
+    const float height = static_cast<float>(engine::Input::ScreenHeight());
+    float left = swerve->Left() + 0.05f, right = swerve->Right() - 0.05f;
+    if (left > right) left = right = 0.5f * (left + right);
+    desiredLane_ = ChooseLane(swerve->TargetWorldX(), left, right);
+
+    if (!fingerDown_) {
+        finger_ = glm::vec2(0.5f * width, 0.3f * height);
+        return;  // FeedInput puts the finger down
+    }
+    // Closed loop on the asked position: move the finger by the error.
+    float error = desiredLane_ - swerve->TargetWorldX();
+    finger_.x += error * height / std::max(swerve->sensibility, 1e-3f);
+    if (finger_.x < 0.05f * width || finger_.x > 0.95f * width) liftNext_ = true;  // re-grip at the centre
+    finger_.x = std::clamp(finger_.x, 0.0f, width);
+}
+
+void AutoPlayer::FeedInput() {
+    const bool steering = host_.StateName() == "GS_STARTED";
+    if (!steering || liftNext_) {
+        if (fingerDown_) engine::Input::FeedTouch(0, finger_, engine::TouchPhase::Ended);
+        fingerDown_ = false;
+        liftNext_ = false;
+        return;
+    }
+    if (!fingerDown_) {
+        const float width = static_cast<float>(engine::Input::ScreenWidth());
+        finger_ = glm::vec2(0.5f * width, 0.3f * static_cast<float>(engine::Input::ScreenHeight()));
+        engine::Input::FeedTouch(0, finger_, engine::TouchPhase::Began);
+        fingerDown_ = true;
+        return;
+    }
+    engine::Input::FeedTouch(0, finger_, engine::TouchPhase::Moved);
+}
+
+void AutoPlayer::EndRun(bool won) {
+    ++runs_;
+    won_ += won ? 1 : 0;
+    CoreController* core = host_.Core();
+    int mult = core && core->scoreController ? core->scoreController->multCurrency : 1;
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f", engine::Time::GameTimeExact() - runStart_);
+    out_ << "run " << runs_ << " level " << levelNumber_ << (won ? " WON" : " LOST") << " score " << host_.Score()
+         << " mult " << (won ? mult : 0) << " coins " << host_.Coins() << " richness " << host_.Richness() << " time "
+         << time << "s" << std::endl;
+}
+
+void AutoPlayer::AfterFrame() {
+    AppController* app = host_.App();
+    CoreController* core = host_.Core();
+    if (!app || !core || Done()) return;
+    const std::string state = host_.StateName();
+    const double now = engine::Time::RealTimeExact();
+    if (state != lastState_) {
+        lastState_ = state;
+        stateSince_ = now;
+        collected_ = false;
+    }
+    const double inState = now - stateSince_;
+    if (state == "GS_WARMUP") {
+        if (inState >= kMenuPause) {
+            levelNumber_ = app->GetPlayerLevel() + 1;
+            runStart_ = engine::Time::GameTimeExact();
+            app->Go();
+        }
+    } else if (state == "GS_STARTED" || state == "GS_SECTION_ENDING" || state == "GS_SECTION_TRANSTION") {
+        if (state == "GS_STARTED") Steer();
+        if (engine::Time::GameTimeExact() - runStart_ > kStuckSeconds) {
+            engine::Log::Warning("The bot's run is stuck; it gives the run up");
+            core->GameOver();
+        }
+    } else if (state == "GS_WON") {
+        if (!collected_ && inState >= kEndPause) {
+            collected_ = true;  // the end screen's "collect"
+            core->WinCurrencies();
+        } else if (collected_ && inState >= 2 * kEndPause) {
+            EndRun(true);
+            app->Quit();
+        }
+    } else if (state == "GS_GAME_OVER") {
+        if (inState >= kEndPause) {
+            EndRun(false);
+            app->Quit();
+        }
+    }
+}
+
+void AutoPlayer::PrintSummary() {
+    out_ << "summary runs " << runs_ << " won " << won_ << " lost " << (runs_ - won_) << " coins " << host_.Coins()
+         << std::endl;
+}
+
+}  // namespace game

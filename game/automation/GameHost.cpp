@@ -1,0 +1,101 @@
+#include "game/automation/GameHost.h"
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Prefs.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/serial/TypeRegistry.h"
+#include "game/GameTypes.h"
+#include "game/app/AppController.h"
+#include "game/player/Player.h"
+#include "game/player/RichManagePlayer.h"
+#include "game/run/CoreController.h"
+#include "game/run/ScoreController.h"
+#include "game/run/Section.h"
+#include "toolkit/ab/DesktopPublisherCohortService.h"
+#include "toolkit/ab/PublisherCohortService.h"
+
+namespace game {
+
+GameHost::GameHost(const HostOptions& options) {
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Application::ClearQuitRequest();
+    if (!options.dataFolder.empty()) engine::Paths::SetDataFolder(options.dataFolder);
+    if (!options.assetsFolder.empty()) engine::Paths::SetAssetsFolder(options.assetsFolder);
+    engine::Prefs::ResetForTests();  // read again from this data folder
+
+    RegisterAllTypes(engine::TypeRegistry::Instance());
+
+    if (options.seed) {
+        engine::Random::Shared() = engine::Random(static_cast<int>(*options.seed));
+        CoreController::SetSessionSeed(static_cast<int>(*options.seed));
+    } else {
+        CoreController::SetSessionSeed(std::nullopt);
+    }
+    // A fresh cohort service per session: forced by --cohort, else the stored one.
+    auto service = std::make_shared<toolkit::DesktopPublisherCohortService>();
+    if (options.cohort) service->ForceCohort(*options.cohort);
+    toolkit::PublisherCohortService::SetCurrent(service);
+
+    engine::AssetDatabase& assets = engine::AssetDatabase::Default();
+    assets.Clear();
+    assets.SetRoot(engine::Paths::AssetsFolder());
+    scene_ = std::make_unique<engine::Scene>(true);
+    backend_ = std::make_unique<engine::HeadlessBackend>(*scene_, options.screenWidth, options.screenHeight);
+    assets.LoadScene(options.scenePath, *scene_);
+    app_ = scene_->FindFirst<AppController>();
+    if (!app_) engine::Log::Error("The game scene has no AppController");
+}
+
+GameHost::~GameHost() {
+    backend_.reset();
+    scene_.reset();
+}
+
+AppController* GameHost::App() const { return app_.Get(); }
+
+CoreController* GameHost::Core() const { return app_ ? app_->coreGame.Get() : nullptr; }
+
+std::string GameHost::StateName() const {
+    CoreController* core = Core();
+    if (!core || !core->GameStateMachine.CurrentState()) return "";
+    return core->GameStateMachine.CurrentState()->Name();
+}
+
+std::int64_t GameHost::PlayerLevel() const { return app_ ? app_->GetPlayerLevel() : 0; }
+
+int GameHost::Richness() const {
+    CoreController* core = Core();
+    if (!core || !core->CurrentPlayer || !core->CurrentPlayer->richManagePlayer) return 0;
+    return core->CurrentPlayer->richManagePlayer->RichPoor();
+}
+
+std::int64_t GameHost::Score() const {
+    CoreController* core = Core();
+    return core && core->scoreController ? core->scoreController->Score : 0;
+}
+
+std::int64_t GameHost::Coins() const { return app_ ? app_->GetCurrencies() : 0; }
+
+int GameHost::Keys() const { return app_ ? app_->GetChestRoomKeyCount() : 0; }
+
+std::vector<std::string> GameHost::SectionNames() const {
+    std::vector<std::string> names;
+    if (CoreController* core = Core())
+        for (const auto& s : core->currentLevelPrefabs)
+            if (s) names.push_back(s->Owner().Name());
+    return names;
+}
+
+nlohmann::json GameHost::StateJson() const {
+    return {{"state", StateName()},   {"level", PlayerLevel()}, {"richness", Richness()},
+            {"score", Score()},       {"coins", Coins()},       {"keys", Keys()},
+            {"menus", nlohmann::json::array()}, {"time", engine::Time::GameTime()},
+            {"sections", SectionNames()}};
+}
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/core/Scene.h"
+
+namespace game {
+
+class AppController;
+class CoreController;
+
+struct HostOptions {
+    std::filesystem::path assetsFolder;   // empty: the engine's default
+    std::filesystem::path dataFolder;     // empty: the user's data folder
+    std::optional<std::uint32_t> seed;
+    std::optional<std::string> cohort;
+    int screenWidth = 1080, screenHeight = 1920;
+    std::string scenePath = "scenes/Game";
+};
+
+// The whole game in one object: types registered, the game scene loaded into
+// a live scene, a headless backend to drive it, and read access to what a
+// player would see. Used by the executable, the bot and the scenario tests.
+class GameHost {
+public:
+    // Throws engine::LoadError when the designers' data is broken.
+    explicit GameHost(const HostOptions& options);
+    ~GameHost();
+
+    engine::Scene& GetScene() { return *scene_; }
+    engine::HeadlessBackend& Backend() { return *backend_; }
+    AppController* App() const;
+    CoreController* Core() const;
+
+    void RunFrame() { backend_->RunFrame(); }
+    int RunFrames(int frames) { return backend_->RunFrames(frames); }
+
+    // What the run looks like now.
+    std::string StateName() const;    // "GS_WARMUP", ... or "" before the first warm-up
+    std::int64_t PlayerLevel() const;
+    int Richness() const;
+    std::int64_t Score() const;
+    std::int64_t Coins() const;
+    int Keys() const;
+    std::vector<std::string> SectionNames() const;
+    nlohmann::json StateJson() const;
+
+private:
+    std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<engine::HeadlessBackend> backend_;
+    engine::Ref<AppController> app_;
+};
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "game/meta/CustomizableDef.h"
+
+#include "engine/serial/FieldVisitor.h"
+
+namespace game {
+
+void CustomizableDef::Visit(engine::FieldVisitor& v) { engine::Field(v, "purchaseCost", purchaseCost); }
+
+std::string CustomizableDef::Id() const {
+    const std::string& path = Path();
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "game/track/TrackTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "toolkit/fx/FX.h"
+#include "game/run/CoreController.h"
+#include "game/run/PickupSkinProvider.h"
+#include "game/player/RichManagePlayer.h"
+#include "engine/serial/TypeRegistry.h"
+#include "game/track/ConutinuePickUpZone.h"
+#include "game/track/DisableObjectOnTrigger.h"
+#include "game/track/DisableObjectOnTriggerHandler.h"
+#include "game/track/Doors.h"
+#include "game/track/EndAnimBool.h"
+#include "game/track/PickUpItem.h"
+#include "game/track/SlotMachine.h"
+#include "game/track/ThresholdRichZone.h"
+#include "game/track/WinZone.h"
+
+namespace game {
+
+void RegisterTrackTypes(engine::TypeRegistry& registry) {
+    registry.RegisterComponent<PickUpItem>("PickUpItem")
+        .Method("UseItem", &PickUpItem::UseItem)
+        .Method("ResetItem", &PickUpItem::ResetItem)
+        .Method("ReviveDependenceItem", &PickUpItem::ReviveDependenceItem)
+        .Method("ApplySkin", &PickUpItem::ApplySkin);
+    registry.RegisterComponent<Doors>("Doors").Method("DisableDoors", &Doors::DisableDoors);
+    registry.RegisterComponent<ConutinuePickUpZone>("ConutinuePickUpZone");
+    registry.RegisterComponent<ThresholdRichZone>("ThresholdRichZone");
+    registry.RegisterComponent<DisableObjectOnTrigger>("DisableObjectOnTrigger");
+    registry.RegisterComponent<DisableObjectOnTriggerHandler>("DisableObjectOnTriggerHandler");
+    registry.RegisterComponent<SlotMachine>("SlotMachine").Method("DisableAllObject", &SlotMachine::DisableAllObject);
+    registry.RegisterComponent<WinZone>("WinZone").Method("Pass", &WinZone::Pass);
+    registry.RegisterComponent<EndAnimBool>("EndAnimBool");
+}
+
+}  // namespace game

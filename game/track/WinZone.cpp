@@ -1,0 +1,29 @@
+#include "game/track/WinZone.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/serial/FieldVisitor.h"
+#include "toolkit/fx/FX.h"
+
+namespace game {
+
+void WinZone::Visit(engine::FieldVisitor& v) {
+    engine::Field(v, "multCurency", multCurency);
+    engine::Field(v, "millionaire", millionaire);
+    engine::Field(v, "moveActive", moveActive);
+    engine::Field(v, "doorLevel", doorLevel);
+    engine::Field(v, "doorAnim", doorAnim);
+    engine::Field(v, "gift", gift);
+    engine::Field(v, "Fx", Fx);
+    engine::Field(v, "passDoor", passDoor);
+}
+
+void WinZone::Pass() {
+    passed_ = true;
+    if (doorAnim) doorAnim->SetTrigger("Open");
+    passDoor.Play(&GetTransform());
+    if (gift) gift->SetActive(true);
+    if (Fx) Fx->PlayParticles();
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "Options.h"
+
+namespace {
+
+std::optional<app::Options> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string e;
+    auto o = app::Options::Parse(args, e);
+    if (error) *error = e;
+    return o;
+}
+
+TEST(OptionsTest, ReadsEveryOption) {
+    auto o = Parse({"--headless", "--autoplay", "--levels", "20", "--seed", "4000000000", "--data-dir", "/tmp/d",
+                    "--assets", "a", "--cohort", "no_break", "--size", "720x1280", "--report", "r.jsonl"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless && o->autoplay);
+    EXPECT_EQ(o->levels, 20);
+    EXPECT_EQ(*o->seed, 4000000000u);
+    EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_EQ(*o->cohort, "no_break");
+    EXPECT_EQ(o->width, 720);
+    EXPECT_EQ(o->height, 1280);
+    EXPECT_EQ(o->report, "r.jsonl");
+}
+
+TEST(OptionsTest, RefusesBadInputWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--levels"}, "--levels needs a number of runs"},
+        {{"--levels", "-3"}, "--levels needs a number of runs, got '-3'"},
+        {{"--seed", "12x"}, "--seed needs a whole number"},
+        {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
+        {{"--after", "soon"}, "--after needs a number of seconds"},
+        {{"--wat"}, "unknown option '--wat'"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error));
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error);
+    }
+}
+
+}  // namespace

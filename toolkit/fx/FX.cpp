@@ -1,0 +1,70 @@
+#include "toolkit/fx/FX.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/core/Transform.h"
+#include "engine/serial/FieldVisitor.h"
+#include "toolkit/pool/PoolsManager.h"
+
+namespace toolkit {
+
+FX::FX(const FX& other)
+    : engine::Component(other),
+      animator(other.animator),
+      particles(other.particles),
+      particlesArray(other.particlesArray),
+      soundFx(other.soundFx),
+      cameraTrigger(other.cameraTrigger),
+      defaultSpawningCont(other.defaultSpawningCont) {}
+
+void FX::Visit(engine::FieldVisitor& v) {
+    engine::Field(v, "animator", animator);
+    engine::Field(v, "particles", particles);
+    engine::Field(v, "particlesArray", particlesArray);
+    engine::Field(v, "soundFx", soundFx);
+    engine::Field(v, "cameraTrigger", cameraTrigger);
+    engine::Field(v, "defaultSpawningCont", defaultSpawningCont);
+}
+
+FX* FX::PlayInstance(engine::Transform* spawnerObj, engine::Transform* otherParent) {
+    if (!spawnerObj) spawnerObj = defaultSpawningCont.Get();
+    engine::Transform* parent = otherParent ? otherParent : spawnerObj;
+    FX* copy = PoolsManager::InstantiatePrefab(*this, parent, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), false);
+    if (!copy) return nullptr;
+    copy->Owner().SetActive(true);
+    copy->Play();
+    if (otherParent && spawnerObj)
+        copy->GetTransform().SetPositionAndRotation(spawnerObj->Position(), spawnerObj->Rotation());
+    ++playCount_;  // counted on the template too, so callers holding it can tell
+    return copy;
+}
+
+FX* FX::TryPlayInstance(FX* fx, engine::Transform* spawnerObj, engine::Transform* otherParent) {
+    return fx ? fx->PlayInstance(spawnerObj, otherParent) : nullptr;
+}
+
+void FX::Play() {
+    ++playCount_;
+    if (animator) animator->SetTrigger("Play");
+    PlayParticles();
+    if (soundFx.HasSomethingToPlay()) sfxInstance_ = soundFx.Play(&GetTransform());
+    // The camera's effect animator arrives with the camera effects; until then
+    // cameraTrigger has no one to reach.
+}
+
+void FX::PlayParticles() {
+    particlesPlaying_ = true;
+    if (particles) particles->Play();
+    for (auto& p : particlesArray)
+        if (p) p->Play();
+}
+
+void FX::StopParticles() {
+    particlesPlaying_ = false;
+    if (particles) particles->Stop();
+    for (auto& p : particlesArray)
+        if (p) p->Stop();
+}
+
+}  // namespace toolkit

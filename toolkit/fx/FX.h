@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "toolkit/audio/SFX.h"
+
+namespace engine {
+class Animator;
+class ParticleSystem;
+class Transform;
+}  // namespace engine
+
+namespace toolkit {
+
+// A visual effect: an animation trigger "Play", particles and a sound. Effect
+// templates are played as pooled copies (PlayInstance); effects that live on
+// an object (a character's aura) are played in place (Play, PlayParticles).
+class FX : public engine::Component {
+public:
+    FX() = default;
+    // Designer fields only: a copy has not played yet.
+    FX(const FX& other);
+
+    void Visit(engine::FieldVisitor& v) override;
+
+    // Called on a template: a pooled copy under otherParent (or spawnerObj),
+    // placed at spawnerObj, played. Null spawner: defaultSpawningCont.
+    FX* PlayInstance(engine::Transform* spawnerObj, engine::Transform* otherParent = nullptr);
+    // Nothing when fx is null.
+    static FX* TryPlayInstance(FX* fx, engine::Transform* spawnerObj, engine::Transform* otherParent = nullptr);
+    FX* PlayNow() { return PlayInstance(nullptr, nullptr); }
+
+    // Plays this object in place: trigger, particles, sound.
+    void Play();
+    void PlayParticles();
+    void StopParticles();
+
+    bool ParticlesPlaying() const { return particlesPlaying_; }
+    int PlayCount() const { return playCount_; }
+    SFXInstance* SfxInstance() const { return sfxInstance_.Get(); }
+
+    // Designer fields.
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::ParticleSystem> particles;
+    std::vector<engine::Ref<engine::ParticleSystem>> particlesArray;
+    SFX soundFx;
+    std::string cameraTrigger;
+    engine::Ref<engine::Transform> defaultSpawningCont;
+
+private:
+    bool particlesPlaying_ = false;
+    int playCount_ = 0;
+    engine::Ref<SFXInstance> sfxInstance_;
+};
+
+}  // namespace toolkit

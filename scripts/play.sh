@@ -15,4 +15,8 @@ if [[ ! -x "$game" ]]; then
     echo "play: $game was not built (the game executable does not exist yet)" >&2
     exit 1
 fi
+if [[ $# -eq 0 ]]; then
+    # No options: watch the bot play ten levels, one line a run.
+    set -- --autoplay --levels 10
+fi
 exec "$game" --headless "$@"

@@ -28,6 +28,8 @@ constexpr double kMenuPause = 0.6;      // a person looks at the menu before tap
 constexpr double kEndPause = 1.0;       // and at the end screen before collecting
 constexpr float kLookAhead = 16.0f;     // metres of track the bot reads
 constexpr float kBodyRadius = 0.35f;
+constexpr float kBadMargin = 0.35f;
+constexpr float kGoodMargin = 0.15f;
 constexpr double kStuckSeconds = 600.0; // a run this long is stuck: give up on it
 
 float HalfWidthOf(const engine::SceneObject& o) {
@@ -82,7 +84,10 @@ float AutoPlayer::ChooseLane(float currentX, float leftLimit, float rightLimit) 
             float along = glm::dot(d, forward);
             if (along < -0.5f || along > kLookAhead) continue;
             float lateral = glm::dot(d, right);
-            if (std::abs(lateral - x) > s.halfWidth + kBodyRadius) continue;
+            // Count a good thing only when surely inside it, a bad one whenever
+            // it might graze the body: a careful player keeps a margin.
+            float reach = s.halfWidth + kBodyRadius + (s.value < 0 ? kBadMargin : -kGoodMargin);
+            if (std::abs(lateral - x) > reach) continue;
             score += s.value / (1.0f + std::max(along, 0.0f) / 6.0f);
         }
         if (score > bestScore) {

@@ -3,12 +3,8 @@
 # benchmark program (for example: --benchmark_filter=Frame).
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root"
-
-"$root/scripts/setup.sh"
-cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" >&2
+# shellcheck source=scripts/build-default.sh
+source "$(dirname "${BASH_SOURCE[0]}")/build-default.sh"
 
 bench="$root/build/default/bench/fd_bench"
 if [[ ! -x "$bench" ]]; then

@@ -3,12 +3,8 @@
 # the headless game; arguments are passed on (for example: --autoplay --levels 3).
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root"
-
-"$root/scripts/setup.sh"
-cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" >&2
+# shellcheck source=scripts/build-default.sh
+source "$(dirname "${BASH_SOURCE[0]}")/build-default.sh"
 
 game="$root/build/default/apps/fortune-dash"
 if [[ ! -x "$game" ]]; then

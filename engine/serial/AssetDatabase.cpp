@@ -39,6 +39,7 @@ void AssetDatabase::Clear() {
     templates_.clear();
     assets_.clear();
     loading_.clear();
+    failed_.clear();
 }
 
 std::string AssetDatabase::FileOf(const std::string& path) const { return path + ".json"; }
@@ -59,7 +60,13 @@ nlohmann::json AssetDatabase::ReadFile(const std::string& path) const {
 
 std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& path) {
     if (auto it = assets_.find(path); it != assets_.end()) return it->second;
-    return BuildAsset(path, ReadFile(path));
+    if (failed_.count(path)) throw LoadError(FileOf(path) + " is broken (reported above)");
+    try {
+        return BuildAsset(path, ReadFile(path));
+    } catch (const LoadError& e) {
+        failed_[path] = e.what();
+        throw;
+    }
 }
 
 std::shared_ptr<Asset> AssetDatabase::AddAsset(const std::string& path, const nlohmann::json& data) {
@@ -98,7 +105,13 @@ std::shared_ptr<Asset> AssetDatabase::BuildAsset(const std::string& path, const 
 
 SceneObject* AssetDatabase::LoadTemplate(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
-    return BuildTemplate(path, ReadFile(path));
+    if (failed_.count(path)) throw LoadError(FileOf(path) + " is broken (reported above)");
+    try {
+        return BuildTemplate(path, ReadFile(path));
+    } catch (const LoadError& e) {
+        if (!loading_.count(path)) failed_[path] = e.what();
+        throw;
+    }
 }
 
 SceneObject* AssetDatabase::AddTemplate(const std::string& path, const nlohmann::json& data) {

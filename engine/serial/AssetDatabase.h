@@ -68,6 +68,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
     std::unordered_map<std::string, SceneObject*> templates_;
     std::unordered_set<std::string> loading_;
+    std::unordered_map<std::string, std::string> failed_;  // path -> why, so a broken file is reported once
 };
 
 }  // namespace engine

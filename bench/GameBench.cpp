@@ -1,0 +1,97 @@
+// The game's costs: a frame of a running level, a warm-up, start-up to the
+// warmed-up level and one save of the save file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "engine/core/Time.h"
+#include "game/app/AppController.h"
+#include "game/app/SavedDataController.h"
+#include "game/automation/AutoPlayer.h"
+#include "game/automation/GameHost.h"
+#include "game/run/CoreController.h"
+
+namespace {
+
+game::HostOptions Options(const char* tag) {
+    game::HostOptions o;
+    o.assetsFolder = FD_SOURCE_DIR "/assets";
+    o.dataFolder = std::filesystem::temp_directory_path() / (std::string("fd-bench-") + tag);
+    std::filesystem::remove_all(o.dataFolder);
+    o.seed = 1;
+    return o;
+}
+
+// A game with the bot playing, warmed up and running.
+struct Playing {
+    std::unique_ptr<game::GameHost> host;
+    std::unique_ptr<game::AutoPlayer> bot;
+    std::ostringstream lines;
+    explicit Playing(const char* tag) {
+        host = std::make_unique<game::GameHost>(Options(tag));
+        bot = std::make_unique<game::AutoPlayer>(*host, 0, lines);
+        host->Backend().feedInput = [this] { bot->FeedInput(); };
+        while (host->StateName() != "GS_STARTED") Frame();
+    }
+    void Frame() {
+        host->RunFrame();
+        bot->AfterFrame();
+    }
+};
+
+// One frame (logic and physics) of a running level while the bot plays; it
+// plays on through finishes and new levels.
+void BM_RunningLevelFrame(benchmark::State& state) {
+    Playing game("frame");
+    for (auto _ : state) game.Frame();
+    state.counters["runs"] = game.bot->Runs();
+}
+BENCHMARK(BM_RunningLevelFrame);
+
+// Building a level: sections, character and checkpoints.
+void BM_LevelWarmup(benchmark::State& state) {
+    game::GameHost host(Options("warmup"));
+    host.RunFrame();
+    game::CoreController& core = *host.Core();
+    std::int64_t level = 0;
+    for (auto _ : state) {
+        core.Warmup(level++ % 20);
+        state.PauseTiming();
+        host.RunFrame();  // the frame that retires the previous level's objects
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LevelWarmup)->Iterations(200);
+
+// From nothing to the warmed-up level with the menu state reached.
+void BM_StartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        game::GameHost host(Options("startup"));
+        host.RunFrame();
+        benchmark::DoNotOptimize(host.StateName());
+    }
+}
+BENCHMARK(BM_StartUp)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// One save: the record as compact JSON, written atomically to disk.
+void BM_Save(benchmark::State& state) {
+    game::GameHost host(Options("save"));
+    host.RunFrame();
+    for (auto _ : state) benchmark::DoNotOptimize(host.App()->SaveData());
+}
+BENCHMARK(BM_Save)->Iterations(300);
+
+// How many times faster than real time the bot plays whole levels.
+void BM_WholeLevelsSpeed(benchmark::State& state) {
+    for (auto _ : state) {
+        Playing game("speed");
+        const double start = engine::Time::GameTimeExact();
+        while (game.bot->Runs() < 5) game.Frame();
+        state.counters["game_seconds"] = engine::Time::GameTimeExact() - start;
+    }
+}
+BENCHMARK(BM_WholeLevelsSpeed)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

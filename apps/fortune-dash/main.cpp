@@ -1,18 +1,36 @@
-// fortune-dash: the game. --headless runs without a window or audio device
-// on a fixed 60 Hz clock, as fast as the machine goes; --autoplay lets the
-// built-in bot play; --control takes JSON-line commands on standard input.
+// fortune-dash: the game. By default it opens a window (SDL2, OpenGL ES 3);
+// --headless runs without a window or audio device on a fixed 60 Hz clock, as
+// fast as the machine goes; --autoplay lets the built-in bot play; --control
+// takes JSON-line commands on standard input. --screenshot FILE --after S
+// writes a PNG of the window after S seconds of play and exits.
+#include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Options.h"
+#include "engine/backends/sdl_gl/Screenshot.h"
+#include "engine/backends/sdl_gl/SdlGlBackend.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/serial/LoadError.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+#include "game/app/AppController.h"
 #include "game/automation/AutoPlayer.h"
 #include "game/automation/ControlSession.h"
 #include "game/automation/GameHost.h"
+#include "game/run/CoreController.h"
 
 namespace {
 
@@ -26,14 +44,134 @@ int RunControl(game::GameHost& host) {
     return 0;
 }
 
-int RunAutoplay(game::GameHost& host, int levels) {
+int RunAutoplay(game::GameHost& host, int levels, const std::string& reportPath) {
     game::AutoPlayer bot(host, levels, std::cout);
+    std::ofstream report;
+    if (!reportPath.empty()) {
+        report.open(reportPath, std::ios::trunc);
+        if (!report) {
+            std::fprintf(stderr, "fortune-dash: cannot write the report %s\n", reportPath.c_str());
+            return 2;
+        }
+        bot.SetReport(&report);
+    }
     host.Backend().feedInput = [&bot] { bot.FeedInput(); };
     while (!bot.Done() && !engine::Application::QuitRequested()) {
         host.RunFrame();
         bot.AfterFrame();
     }
     bot.PrintSummary();
+    return 0;
+}
+
+// Until the menu screens exist: a tap starts the run, and a tap on the end of
+// a run collects and goes back to the start. A line of text says so.
+class TapToPlay {
+public:
+    explicit TapToPlay(game::GameHost& host) : host_(host) {
+        engine::Scene& scene = host.GetScene();
+        engine::SceneObject* root = scene.CreateObject("TapPrompt");
+        auto* canvas = root->AddComponent<engine::Canvas>();
+        canvas->sortingOrder = 100;
+        canvas->referenceResolution = {1080.0f, 1920.0f};
+        engine::SceneObject* pill = scene.CreateObject("Pill", &root->GetTransform());
+        auto* rect = pill->AddComponent<engine::UiRect>();
+        rect->anchorMin = rect->anchorMax = {0.5f, 0.0f};
+        rect->pivot = {0.5f, 0.0f};
+        rect->SetAnchoredPosition({0.0f, 260.0f});
+        rect->sizeDelta = {720.0f, 130.0f};
+        auto* back = pill->AddComponent<engine::Image>();
+        back->color = {0.08f, 0.12f, 0.25f, 0.45f};
+        back->raycastTarget = false;  // the prompt must not swallow the tap it asks for
+        engine::SceneObject* label = scene.CreateObject("Label", &pill->GetTransform());
+        auto* labelRect = label->AddComponent<engine::UiRect>();
+        labelRect->anchorMin = {0.0f, 0.0f};
+        labelRect->anchorMax = {1.0f, 1.0f};
+        labelRect->sizeDelta = {0.0f, 0.0f};
+        text_ = label->AddComponent<engine::UiText>();
+        text_->fontSize = 60;
+        text_->alignment = engine::TextAnchor::MiddleCenter;
+        text_->raycastTarget = false;
+        prompt_ = root;
+        prompt_->SetActive(false);
+    }
+
+    // Reads this frame's taps once the frame has run.
+    void AfterFrame(bool playerTaps) {
+        const std::string state = host_.StateName();
+        if (state != state_) {
+            state_ = state;
+            since_ = engine::Time::RealTimeExact();
+        }
+        const char* message = state == "GS_WARMUP"      ? "Tap to play"
+                              : state == "GS_WON"       ? "<b>Level complete!</b> Tap to go on"
+                              : state == "GS_GAME_OVER" ? "Out of cash! Tap to try again"
+                                                        : nullptr;
+        if (prompt_) {
+            if (message) text_->SetText(message);
+            if (prompt_->ActiveSelf() != (message != nullptr)) prompt_->SetActive(message != nullptr);
+        }
+        if (!playerTaps || !message || !Tapped()) return;
+        // A finger still down from steering is not a tap: wait a moment into the state.
+        if (engine::Time::RealTimeExact() - since_ < 0.4) return;
+        game::AppController* app = host_.App();
+        game::CoreController* core = host_.Core();
+        if (!app || !core) return;
+        if (state == "GS_WARMUP") {
+            app->Go();
+        } else {
+            if (state == "GS_WON") core->WinCurrencies();
+            app->Quit();
+        }
+    }
+
+private:
+    static bool Tapped() {
+        return engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
+    }
+
+    game::GameHost& host_;
+    engine::SceneObject* prompt_ = nullptr;
+    engine::UiText* text_ = nullptr;
+    std::string state_;
+    double since_ = 0.0;
+};
+
+// The game in its window: a person plays it, or the bot does, until the
+// window closes (or the screenshot is taken).
+int RunWindow(game::GameHost& host, engine::SdlGlBackend& window, const app::Options& options) {
+    std::unique_ptr<game::AutoPlayer> bot;
+    if (options.autoplay) {
+        bot = std::make_unique<game::AutoPlayer>(host, options.levels, std::cout);
+        host.Backend().feedInput = [b = bot.get()] { b->FeedInput(); };
+    }
+    TapToPlay taps(host);
+
+    const bool wantsShot = !options.screenshot.empty();
+    const long shotFrame = std::lround(options.screenshotAfter / engine::SdlGlBackend::kFixedFrameSeconds);
+    bool shotTaken = false, shotOk = false;
+    std::string shotError;
+    for (long frame = 0; !engine::Application::QuitRequested() && !(bot && bot->Done()) && !shotTaken; ++frame) {
+        if (wantsShot && frame == shotFrame)
+            window.RequestScreenshot(options.screenshot, [&](bool ok, const std::string& error) {
+                shotTaken = true;
+                shotOk = ok;
+                shotError = error;
+            });
+        host.RunFrame();
+        if (bot) bot->AfterFrame();
+        taps.AfterFrame(!bot);
+    }
+    host.GetScene().NotifyAppQuit();
+    if (bot) bot->PrintSummary();
+    if (wantsShot && !shotTaken) {
+        std::fprintf(stderr, "fortune-dash: the game ended before the screenshot was taken\n");
+        return 1;
+    }
+    if (wantsShot && !shotOk) {
+        std::fprintf(stderr, "fortune-dash: the screenshot was not written: %s\n", shotError.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -51,8 +189,7 @@ int main(int argc, char** argv) {
         std::fputs(app::Options::Usage(), stdout);
         return 0;
     }
-    if (!options->headless) engine::Log::Warning("This build has no window yet: running headless");
-    if (!options->autoplay && !options->control) {
+    if (options->headless && !options->autoplay && !options->control) {
         std::fprintf(stderr, "fortune-dash: headless, nothing would play the game: add --autoplay or --control\n");
         return 2;
     }
@@ -62,10 +199,47 @@ int main(int argc, char** argv) {
     host.dataFolder = options->dataDir;
     host.seed = options->seed;
     host.cohort = options->cohort;
+
+    std::unique_ptr<engine::SdlGlBackend> window;
+    if (!options->headless) {
+        const bool shooting = !options->screenshot.empty();
+        if (shooting && !engine::Screenshot::CanWrite(options->screenshot, error)) {
+            std::fprintf(stderr, "fortune-dash: cannot write the screenshot: %s\n", error.c_str());
+            return 2;
+        }
+        engine::SdlGlOptions settings;
+        settings.width = options->width;
+        settings.height = options->height;
+        // Pictures come from a fixed clock, so a seed gives the same picture, and
+        // need no display.
+        settings.fixedClock = shooting;
+        settings.allowOffscreen = shooting;
+        settings.fitToDisplay = !shooting;
+        if (const char* font = std::getenv("FD_FONT"); font && *font) settings.renderer.fontPath = font;
+        window = engine::SdlGlBackend::Open(settings, error);
+        if (!window) {
+            std::fprintf(stderr, "fortune-dash: cannot open the game window: %s\n", error.c_str());
+            return 1;
+        }
+        host.screenWidth = window->DrawableWidth();
+        host.screenHeight = window->DrawableHeight();
+    }
+
     try {
         game::GameHost game(host);
         if (!game.App()) return 1;
-        return options->control ? RunControl(game) : RunAutoplay(game, options->levels);
+        if (window) {
+            engine::SdlGlBackend& w = *window;
+            w.feedInput = [&game] {
+                if (game.Backend().feedInput) game.Backend().feedInput();
+            };
+            game.SetFrameRunner([&game, &w] { w.RunFrame(game.GetScene()); });
+            if (!w.Renderer().DefaultFont())
+                engine::Log::Warning("No font: the game goes on without text (set FD_FONT to a .ttf file)");
+            if (options->control) return RunControl(game);
+            return RunWindow(game, w, *options);
+        }
+        return options->control ? RunControl(game) : RunAutoplay(game, options->levels, options->report);
     } catch (const engine::LoadError& e) {
         std::fprintf(stderr, "fortune-dash: the game data is broken:\n%s\n", e.what());
         return 2;

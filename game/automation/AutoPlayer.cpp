@@ -48,7 +48,7 @@ void AutoPlayer::CollectAhead(std::vector<Seen>& out) const {
     const int richness = host_.Richness();
     engine::SceneObject& root = core->dynamicCont->Owner();
     for (PickUpItem* p : root.GetComponentsInChildren<PickUpItem>()) {
-        float v = p->valueChange * (p->typeItem == TypeItem::Rich ? 1.0f : -1.0f);
+        float v = static_cast<float>(p->Value());  // the signed money it applies
         out.push_back({p->GetTransform().Position(), HalfWidthOf(p->Owner()), v});
     }
     for (ConutinuePickUpZone* z : root.GetComponentsInChildren<ConutinuePickUpZone>())
@@ -146,6 +146,7 @@ void AutoPlayer::EndRun(bool won) {
     int mult = core && core->scoreController ? core->scoreController->multCurrency : 1;
     char time[32];
     std::snprintf(time, sizeof time, "%.1f", engine::Time::GameTimeExact() - runStart_);
+    if (report_) *report_ << runReport_.EndRun(host_, won).dump() << std::endl;
     out_ << "run " << runs_ << " level " << levelNumber_ << (won ? " WON" : " LOST") << " score " << host_.Score()
          << " mult " << (won ? mult : 0) << " coins " << host_.Coins() << " richness " << host_.Richness() << " time "
          << time << "s" << std::endl;
@@ -168,9 +169,11 @@ void AutoPlayer::AfterFrame() {
             levelNumber_ = app->GetPlayerLevel() + 1;
             runStart_ = engine::Time::GameTimeExact();
             app->Go();
+            runReport_.BeginRun(host_, levelNumber_);
         }
     } else if (state == "GS_STARTED" || state == "GS_SECTION_ENDING" || state == "GS_SECTION_TRANSTION") {
         if (state == "GS_STARTED") Steer();
+        runReport_.Frame(host_);
         if (engine::Time::GameTimeExact() - runStart_ > kStuckSeconds) {
             engine::Log::Warning("The bot's run is stuck; it gives the run up");
             core->GameOver();
@@ -185,8 +188,12 @@ void AutoPlayer::AfterFrame() {
         }
     } else if (state == "GS_GAME_OVER") {
         if (inState >= kEndPause) {
-            EndRun(false);
-            app->Quit();
+            if (revives_ && core->CanRevive()) {
+                core->Revive();  // the offer taken, as after watching the video
+            } else {
+                EndRun(false);
+                app->Quit();
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
+#include "game/automation/RunReport.h"
 
 namespace game {
 
@@ -22,6 +23,11 @@ class Section;
 class AutoPlayer {
 public:
     AutoPlayer(GameHost& host, int runsToPlay, std::ostream& out);
+
+    // One JSON line per run goes here too, for balancing (--report).
+    void SetReport(std::ostream* report) { report_ = report; }
+    // Whether the bot takes the revive offer once per run (as after watching the video).
+    void SetRevives(bool revives) { revives_ = revives; }
 
     // Wired into the backend's input hook: the finger for this frame.
     void FeedInput();
@@ -57,6 +63,9 @@ private:
     double runStart_ = 0.0;     // game time the run began
     std::int64_t levelNumber_ = 0;
     bool collected_ = false;
+    bool revives_ = true;
+    std::ostream* report_ = nullptr;
+    RunReport runReport_;
 
     // The finger.
     bool fingerDown_ = false;

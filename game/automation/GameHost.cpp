@@ -56,6 +56,20 @@ GameHost::~GameHost() {
     scene_.reset();
 }
 
+void GameHost::RunFrame() {
+    if (frameRunner_)
+        frameRunner_();
+    else
+        backend_->RunFrame();
+}
+
+int GameHost::RunFrames(int frames) {
+    if (!frameRunner_) return backend_->RunFrames(frames);
+    int run = 0;
+    for (; run < frames && !backend_->QuitRequested(); ++run) frameRunner_();
+    return run;
+}
+
 AppController* GameHost::App() const { return app_.Get(); }
 
 CoreController* GameHost::Core() const { return app_ ? app_->coreGame.Get() : nullptr; }

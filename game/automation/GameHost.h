@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct HostOptions {
 // The whole game in one object: types registered, the game scene loaded into
 // a live scene, a headless backend to drive it, and read access to what a
 // player would see. Used by the executable, the bot and the scenario tests.
+// A window can take over the frames (SetFrameRunner): the scene, the input
+// hook of Backend() and everything that reads the game stay the same.
 class GameHost {
 public:
     // Throws engine::LoadError when the designers' data is broken.
@@ -40,8 +43,14 @@ public:
     AppController* App() const;
     CoreController* Core() const;
 
-    void RunFrame() { backend_->RunFrame(); }
-    int RunFrames(int frames) { return backend_->RunFrames(frames); }
+    // One frame: the frame runner's when one is set, else the headless clock's.
+    void RunFrame();
+    // Runs frames until `frames` have passed or the application asked to
+    // quit; returns the frames run.
+    int RunFrames(int frames);
+    // Hands the frames to another backend. `runFrame` runs one whole frame of
+    // GetScene() and calls Backend().feedInput on the way. Empty: headless again.
+    void SetFrameRunner(std::function<void()> runFrame) { frameRunner_ = std::move(runFrame); }
 
     // What the run looks like now.
     std::string StateName() const;    // "GS_WARMUP", ... or "" before the first warm-up
@@ -56,6 +65,7 @@ public:
 private:
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<engine::HeadlessBackend> backend_;
+    std::function<void()> frameRunner_;
     engine::Ref<AppController> app_;
 };
 

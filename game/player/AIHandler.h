@@ -7,10 +7,12 @@ namespace game {
 
 class AIBase;
 
-// On the character: reports thieves. Thieves come with a later level of the
-// game; until then nothing raises this.
+// On the character: reports the figures (pickpockets, photographers) it runs
+// into while they still react.
 class AIHandler : public engine::Component {
 public:
+    void OnTriggerEnter(engine::Collider& other) override;
+
     engine::Callback<AIBase&> onAIDisable;
 };
 

@@ -159,6 +159,20 @@ void MovePlayer::OnTurn(Section& sectionTurn) {
     curSectionTurn_ = &sectionTurn;
     isTurn_ = true;
     curStartYTurn_ = WrapAngle(sectionTurn.GetTransform().EulerAngles().y);
+    // Progress is measured on the axis the road ran on: an end level with the
+    // start on that axis never moves it, and the turn never ends by itself.
+    if (const engine::Transform* end = sectionTurn.endLevel.Get()) {
+        const glm::vec3 a = sectionTurn.GetTransform().Position();
+        const glm::vec3 b = end->Position();
+        if (verti_ ? a.z == b.z : a.x == b.x)
+            engine::Log::Warning("Turn section '" + sectionTurn.Owner().Name() +
+                                     "': its endLevel lies level with its start on the axis the road runs on; "
+                                     "the turn never ends by itself",
+                                 &sectionTurn);
+    } else {
+        engine::Log::Warning("Turn section '" + sectionTurn.Owner().Name() + "' has no endLevel: the turn never ends",
+                             &sectionTurn);
+    }
 }
 
 void MovePlayer::LeanVisual(float dt, bool controlTaken) {

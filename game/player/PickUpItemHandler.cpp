@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/serial/FieldVisitor.h"
+#include "game/track/ChestRoomKey.h"
 #include "game/track/Doors.h"
 #include "game/track/PickUpItem.h"
 
@@ -23,7 +24,10 @@ void PickUpItemHandler::OnTriggerEnter(engine::Collider& other) {
     }
     // The whole group goes, whether or not the touched member was still there.
     if (Doors* doors = body.GetComponentInParent<Doors>()) doors->DisableDoors();
-    // Chest-room keys come with the chest room; keyItem is kept for them.
+    if (ChestRoomKey* key = body.GetComponentInParent<ChestRoomKey>(); key && !key->IsUsed()) {
+        key->UseKey();
+        if (keyItem.HasSomethingToPlay()) keyItem.Play(&GetTransform());
+    }
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
 #include "engine/platform/Log.h"
@@ -21,6 +22,7 @@
 #include "game/run/Checkpoints.h"
 #include "game/run/CoreDef.h"
 #include "game/run/RunFeatures.h"
+#include "game/track/AIBase.h"
 #include "game/track/SlotMachine.h"
 #include "game/track/WinZone.h"
 #include "toolkit/ab/ABFeatures.h"
@@ -65,7 +67,7 @@ void Player::OnCreate() {
 
     if (winHandler) winHandler->onTryPassDoor.Add(this, [this](WinZone& zone) { OnTryPassDoor(zone); });
     if (richManagePlayer) richManagePlayer->onLose.Add(this, [this] { OnLose(); });
-    // Thieves come with a later level of the game: aIsHandler raises nothing yet.
+    if (aIsHandler) aIsHandler->onAIDisable.Add(this, [this](AIBase& ai) { OnAIDisable(ai); });
     if (slotMachineHandler)
         slotMachineHandler->onUseSlotMachine.Add(this, [this](SlotMachine& machine) { OnUseSlotMachine(machine); });
 }
@@ -151,6 +153,19 @@ void Player::OnUseSlotMachine(SlotMachine& slotMachine) {
     }
     if (anim_) anim_->SetTrigger(won ? "SlotMachineWin" : "SlotMachineLose");
     if (movePlayer) movePlayer->WaitBeforeMove(slotMachine.TimeWaitBeforeMove);
+}
+
+void Player::OnAIDisable(AIBase& ai) {
+    if (!richManagePlayer) return;
+    engine::Rigidbody* body = movePlayer ? movePlayer->body.Get() : nullptr;
+    if (!ai.PlayerIsCatch(*richManagePlayer, body)) return;  // refused: the run goes on untouched
+    SetAllBoolAnimFalse();
+    if (IsRunFeatureActive(toolkit::ABFeatures::No_Break_Walk_Event)) {
+        if (anim_) anim_->SetBool(ai.isPhotographer ? "SlotMachineWin_Top" : "pickpocket_Top", true);
+        return;
+    }
+    if (anim_) anim_->SetBool(ai.isPhotographer ? "SlotMachineWin" : "pickpocket", true);
+    if (movePlayer) movePlayer->WaitBeforeMove(ai.TimeWaitBeforeMove);
 }
 
 void Player::Revive() {

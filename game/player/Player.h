@@ -24,6 +24,7 @@ class SlotMachineHandler;
 class CheckpointsHandler;
 class WinZone;
 class SlotMachine;
+class AIBase;
 
 // The character's root: wires its parts together, starts the run for it and
 // turns what the track does to it (finish gates, slot machines, losing,
@@ -69,6 +70,7 @@ public:
     void OnTryPassDoor(WinZone& zone);
     void OnLose();
     void OnUseSlotMachine(SlotMachine& slotMachine);
+    void OnAIDisable(AIBase& ai);
 
 protected:
     void OnCreate() override;

@@ -1,5 +1,6 @@
 #include "game/player/StepsSounds.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/player/MovePlayer.h"
 #include "game/player/Player.h"

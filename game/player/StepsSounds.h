@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "game/run/CoreBehaviour.h"
 
+namespace engine {
+class AudioClip;
+}
 namespace toolkit {
 class RandomAudioWithDelay;
 }
@@ -25,8 +29,8 @@ public:
     engine::Ref<Player> player;
     engine::Ref<toolkit::RandomAudioWithDelay> randomAudio;
     std::string minLevelHeelsSound;
-    std::vector<std::string> normalSteps;
-    std::vector<std::string> HeelsSteps;
+    std::vector<std::shared_ptr<engine::AudioClip>> normalSteps;
+    std::vector<std::shared_ptr<engine::AudioClip>> HeelsSteps;
 
 protected:
     void OnUpdate() override;

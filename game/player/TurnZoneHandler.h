@@ -7,10 +7,12 @@ namespace game {
 
 class Section;
 
-// On the character: reports turn sections. Turn zones come with a later level
-// of the game; until then nothing raises this.
+// On the character: starts the turn of a turn section whose entry it runs
+// into, once per zone.
 class TurnZoneHandler : public engine::Component {
 public:
+    void OnTriggerEnter(engine::Collider& other) override;
+
     engine::Callback<Section&> onTurn;
 };
 

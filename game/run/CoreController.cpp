@@ -30,11 +30,9 @@
 #include "toolkit/ab/ABFeatures.h"
 #include "toolkit/pool/PoolsManager.h"
 
-// Track parts that arrive with later content: used when present.
-#if __has_include("game/track/ChestRoomKey.h")
 #include "game/track/ChestRoomKey.h"
-#define FD_RUN_HAS_KEYS 1
-#endif
+
+// Parts that arrive with later content: used when present.
 #if __has_include("game/ambiance/AmbianceController.h")
 #include "game/ambiance/AmbianceController.h"
 #define FD_RUN_HAS_AMBIANCE 1
@@ -436,9 +434,7 @@ Section* CoreController::CreateSection(Section& sectionTemplate, engine::Transfo
 }
 
 void CoreController::CreateCurrentSection() {
-#ifdef FD_RUN_HAS_KEYS
     const bool chestRoom = ChestRoomController::IsFeatureActive();
-#endif
     Section* previous = nullptr;
     for (const engine::Ref<Section>& tmpl : currentLevelPrefabs) {
         if (!tmpl) continue;
@@ -455,23 +451,24 @@ void CoreController::CreateCurrentSection() {
         Section* section = CreateSection(*tmpl, anchor);
         if (!section) continue;
         previous = section;
-#ifdef FD_RUN_HAS_KEYS
         if (chestRoom) {
+            // Active spots only: a switched-off spot never gets the key.
             for (ChestRoomKey* key : section->Owner().GetComponentsInChildren<ChestRoomKey>())
                 allSpawnKey.push_back(key);
         }
-#endif
     }
     PlaceKey();
 }
 
 void CoreController::PlaceKey() {
-#ifdef FD_RUN_HAS_KEYS
     if (!ChestRoomController::IsFeatureActive() || allSpawnKey.empty()) return;
     ChestRoomController* chest = chestRoomController.Get();
     if (!chest || chest->HaveMaxNbrKey() || !chest->IsSpawnKeyLevel(CurrentLevelIdx)) return;
     CoreDef* d = RunDef();
-    if (!d || !d->keyPrefab) return;
+    if (!d || !d->keyPrefab) {
+        engine::Log::Warning("A key level without a key template (CoreDef.keyPrefab): no key placed", this);
+        return;
+    }
     // The level's own generator stays untouched, so a level looks the same
     // whether or not it carries a key.
     const int c = engine::Random::Shared().Next(0, static_cast<int>(allSpawnKey.size()));
@@ -480,7 +477,6 @@ void CoreController::PlaceKey() {
     engine::SceneObject* key = GetScene().Instantiate(*d->keyPrefab, &spot->GetTransform());
     if (key) key->GetTransform().SetLocalPosition(d->keyPrefab->GetTransform().LocalPosition());
     spot->onPickUpKey.AddListener(this, [this] { DidPickChestRoomKey(); });
-#endif
 }
 
 void CoreController::DidPickChestRoomKey() { OnPickedChestRoomKey(); }

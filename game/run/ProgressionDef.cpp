@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/run/Section.h"
+#include "game/track/TurnZone.h"
 
 namespace game {
 
@@ -73,6 +74,8 @@ void ProgressionDef::AfterLoad(engine::AssetProblems& problems) {
     CheckSlots(problems, "GroundLeft", GroundLeft);
     CheckSlots(problems, "GroundRight", GroundRight);
     CheckSlots(problems, "SafeZone", SafeZone);
+    TurnZone::CheckTurnSection(GroundLeft.Get(), "GroundLeft", problems);
+    TurnZone::CheckTurnSection(GroundRight.Get(), "GroundRight", problems);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/Synth.h"
 #include "game/track/Doors.h"
 #include "game/track/PickUpItem.h"
 #include "tests/game/PlayerTestFixture.h"
@@ -43,8 +44,8 @@ protected:
         c.rich->onChangeMoney.Add([this](float v) { money.push_back(v); });
         c.player->Go();
         handler = c.mover->GetComponent<PickUpItemHandler>();
-        handler->GoodItem.clip = "good";
-        handler->BadItem.clip = "bad";
+        handler->GoodItem.clip = engine::Synth::Make("pickup_up");
+        handler->BadItem.clip = engine::Synth::Make("pickup_down");
         return c;
     }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Time.h"
 #include "game/player/StepsSounds.h"
 #include "toolkit/audio/RandomAudioWithDelay.h"
@@ -226,8 +227,8 @@ TEST_F(RichManagePlayerTest, FootstepsAreHeeledFromTheirLevelUpAndOnlyWhileRunni
     steps->player = c.player;
     steps->randomAudio = audio;
     steps->minLevelHeelsSound = "RICH";
-    steps->normalSteps = {"step"};
-    steps->HeelsSteps = {"heel"};
+    steps->normalSteps = {engine::AudioClip::FromSamples("step", 22050, 1, std::vector<float>(100, 0.1f))};
+    steps->HeelsSteps = {engine::AudioClip::FromSamples("heel", 22050, 1, std::vector<float>(100, 0.1f))};
 
     Frames(30);
     EXPECT_EQ(audio->PlayCount(), 0);  // standing still

@@ -1,16 +1,19 @@
 #include "toolkit/audio/SFX.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/serial/FieldVisitor.h"
-#include "toolkit/audio/SFXInstance.h"
 
 namespace toolkit {
 
-engine::Transform* SFX::LastParent() const { return lastParent_.Get(); }
-
 namespace {
-std::int64_t totalPlays = 0;
-std::string lastClipPlayed;
+engine::Scene* SceneFor(engine::Transform* parent) {
+    if (parent && parent->GetScene().IsLive()) return &parent->GetScene();
+    return engine::Scene::Active();
+}
 }  // namespace
 
 void SFX::Visit(engine::FieldVisitor& v) {
@@ -19,18 +22,50 @@ void SFX::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "group", group);
 }
 
-SFXInstance* SFX::Play(engine::Transform* parent) {
-    ++playCount_;
-    lastParent_ = parent;
-    if (!HasSomethingToPlay()) return nullptr;
-    ++totalPlays;
-    lastClipPlayed = clip;
-    // No audio device yet: nothing to hear, so no player object either.
-    return nullptr;
+SFXInstance* SFX::CreateDefaultInstance(engine::Transform* parent) {
+    engine::Scene* scene = SceneFor(parent);
+    if (!scene) return nullptr;
+    engine::SceneObject* o = scene->CreateObject("SFX", parent);
+    auto* source = o->AddComponent<engine::AudioSource>();
+    source->spatialBlend = 0.0f;
+    source->playOnAwake = true;
+    auto* instance = o->AddComponent<SFXInstance>();
+    instance->autoDestroyOnEnd = true;
+    instance->audioSource = source;
+    return instance;
 }
 
-std::int64_t SFX::TotalPlays() { return totalPlays; }
+SFXInstance* SFX::Instanciate(engine::Transform* parent) {
+    SFXInstance* instance = nullptr;
+    if (SFXInstance* prefab = customPrefab.Get()) {
+        engine::Scene* scene = SceneFor(parent);
+        if (!scene) return nullptr;
+        instance = scene->Instantiate(*prefab, parent);
+    } else {
+        instance = CreateDefaultInstance(parent);
+    }
+    if (!instance) return nullptr;
+    instance->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    return instance;
+}
 
-const std::string& SFX::LastClipPlayed() { return lastClipPlayed; }
+SFXInstance* SFX::Play(engine::Transform* parent) {
+    ++playCount_;
+    if (!HasSomethingToPlay()) return nullptr;
+    // A template that died since it was set has nothing left to copy.
+    if (!clip && !customPrefab) return nullptr;
+    SFXInstance* instance = Instanciate(parent);
+    if (!instance) return nullptr;
+    engine::AudioSource* source = instance->audioSource.Get();
+    if (!source) source = instance->Owner().GetComponent<engine::AudioSource>();
+    if (source) {
+        if (clip) source->clip = clip;
+        if (group) source->outputAudioMixerGroup = group;
+    }
+    const bool hasClip = source && source->clip;
+    instance->Owner().SetName(hasClip ? "SFX_" + source->clip->Name() : std::string("SFX_noclip"));
+    if (source) source->Play();
+    return instance;
+}
 
 }  // namespace toolkit

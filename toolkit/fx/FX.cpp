@@ -2,9 +2,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/core/Transform.h"
 #include "engine/serial/FieldVisitor.h"
+#include "toolkit/fx/FXCamAnimator.h"
 #include "toolkit/pool/PoolsManager.h"
 
 namespace toolkit {
@@ -49,8 +51,9 @@ void FX::Play() {
     if (animator) animator->SetTrigger("Play");
     PlayParticles();
     if (soundFx.HasSomethingToPlay()) sfxInstance_ = soundFx.Play(&GetTransform());
-    // The camera's effect animator arrives with the camera effects; until then
-    // cameraTrigger has no one to reach.
+    if (!cameraTrigger.empty())
+        if (engine::Camera* camera = engine::Camera::Main())
+            if (auto* camFx = camera->Owner().GetComponent<FXCamAnimator>()) camFx->Trigger(cameraTrigger);
 }
 
 void FX::PlayParticles() {

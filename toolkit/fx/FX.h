@@ -15,9 +15,11 @@ class Transform;
 
 namespace toolkit {
 
-// A visual effect: an animation trigger "Play", particles and a sound. Effect
-// templates are played as pooled copies (PlayInstance); effects that live on
-// an object (a character's aura) are played in place (Play, PlayParticles).
+// A visual effect: an animation trigger "Play", particles, a sound and a
+// camera animation (a shake, through the main camera's FXCamAnimator). Effect
+// templates are played as pooled copies (PlayInstance) that a DelayedDestroy
+// or the caller gives back; effects that live on an object (a character's
+// aura) are played in place (Play, PlayParticles).
 class FX : public engine::Component {
 public:
     FX() = default;

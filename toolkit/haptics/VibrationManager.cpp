@@ -1,19 +1,29 @@
 #include "toolkit/haptics/VibrationManager.h"
 
-#include <string>
+#include <cstdio>
 
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
+#include "toolkit/haptics/AndroidVibrationManager.h"
 
 namespace toolkit {
 
-const char* VibrationTypeName(VibrationType type) {
+namespace {
+// Shortest form of a float, "0.05" rather than "0.050000".
+std::string Short(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    return buffer;
+}
+}  // namespace
+
+std::string VibrationTypeName(VibrationType type) {
     switch (type) {
         case VibrationType::SMALL: return "SMALL";
         case VibrationType::MEDIUM: return "MEDIUM";
         case VibrationType::BIG: return "BIG";
     }
-    return "UNKNOWN";
+    return std::to_string(static_cast<int>(type));
 }
 
 void VibrationManager::Vibrate(VibrationType type) {
@@ -21,20 +31,26 @@ void VibrationManager::Vibrate(VibrationType type) {
         if (LogEnabled) engine::Log::Info("Vibration disabled");
         return;
     }
-    const float now = engine::Time::GameTime();
-    const float elapsed = now - lastVibrationFrameTime_;
+    const float elapsed = engine::Time::GameTime() - lastVibrationFrameTime_;
     if (elapsed < MinDelay && static_cast<int>(lastVibrationType_) >= static_cast<int>(type)) {
         if (LogEnabled)
-            engine::Log::Info(std::string("Vibration ignored (lower or equal type ") + VibrationTypeName(type) + " / " +
-                              VibrationTypeName(lastVibrationType_) + " and delay not done " +
-                              std::to_string(elapsed) + ") ");
+            engine::Log::Info("Vibration ignored (lower or equal type " + VibrationTypeName(type) + " / " +
+                              VibrationTypeName(lastVibrationType_) + " and delay not done " + Short(elapsed) + ") ");
         return;
     }
-    lastVibrationFrameTime_ = now;
+    lastVibrationFrameTime_ = engine::Time::GameTime();
     lastVibrationType_ = type;
     ++vibrationCount_;
-    // No vibrator on the desktop: the accepted request is only recorded.
-    if (LogEnabled) engine::Log::Info(std::string("Vibrate ") + VibrationTypeName(type));
+
+    std::int64_t length = 0;
+    int amplitude = -1;
+    switch (type) {
+        case VibrationType::SMALL: length = AndroidSmallLen, amplitude = AndroidSmallAmplitude; break;
+        case VibrationType::MEDIUM: length = AndroidMediumLen, amplitude = AndroidMediumAmplitude; break;
+        case VibrationType::BIG: length = AndroidBigLen, amplitude = AndroidBigAmplitude; break;
+    }
+    AndroidVibrationManager::CreateOneShot(length, amplitude);
+    if (LogEnabled) engine::Log::Info("Vibrate " + VibrationTypeName(type));
 }
 
 void VibrationManager::ResetState() {

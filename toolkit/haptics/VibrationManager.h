@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/serial/FieldVisitor.h"
 
@@ -8,9 +9,10 @@ namespace toolkit {
 
 enum class VibrationType { SMALL = 0, MEDIUM = 1, BIG = 2 };
 
-// Vibrations of three strengths with a throttle: within MinDelay of the last
-// one, a request no stronger than it is dropped. The desktop has no vibrator:
-// an accepted request is only recorded.
+// Vibrations of three strengths with a throttle: within MinDelay of game
+// time after the last one, a request no stronger than it is dropped; a
+// stronger one always passes. Accepted requests go to the phone's vibrator
+// (AndroidVibrationManager; on the desktop its stand-in).
 class VibrationManager {
 public:
     static inline bool Enabled = true;
@@ -20,14 +22,16 @@ public:
     static inline std::int64_t AndroidMediumLen = 100;
     static inline int AndroidMediumAmplitude = 128;
     static inline std::int64_t AndroidBigLen = 300;
-    static inline int AndroidBigAmplitude = -1;
-    static inline bool LogEnabled = false;  // off on desktop: nothing to feel, nothing to log
+    static inline int AndroidBigAmplitude = -1;  // the platform's default amplitude
+    static inline bool LogEnabled = true;
 
     static void Vibrate(VibrationType type);
 
-    // For checks: accepted vibrations since the last reset, and the last one.
-    static int VibrationCount() { return vibrationCount_; }
+    static float LastVibrationFrameTime() { return lastVibrationFrameTime_; }
     static VibrationType LastVibrationType() { return lastVibrationType_; }
+    // Accepted vibrations since the last reset (for checks).
+    static int VibrationCount() { return vibrationCount_; }
+    // Back to the start of the process: no vibration yet.
     static void ResetState();
 
 private:
@@ -36,7 +40,8 @@ private:
     static inline int vibrationCount_ = 0;
 };
 
-const char* VibrationTypeName(VibrationType type);
+// "SMALL", "MEDIUM", "BIG", or the number of any other value.
+std::string VibrationTypeName(VibrationType type);
 
 }  // namespace toolkit
 

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/ResetOnCopy.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioMixerGroup;
+
+// Plays clips on its object: one main sound (Play/Stop, optionally looping)
+// and any number of overlapping one-shots. Everything is heard flat (2D):
+// the game has no positional sound, spatialBlend is kept for the data.
+// Sound runs in real time, whatever the time scale. A source that is not
+// active and enabled is silent: disabling it stops what it plays.
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> clip;
+    std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;
+    float spatialBlend = 0.0f;  // 0: 2D
+    bool playOnAwake = true;    // plays `clip` each time it becomes active and enabled
+    bool loop = false;
+    bool mute = false;
+    float volume = 1.0f;  // 0 to 1
+    float pitch = 1.0f;   // playback speed: 2 plays an octave up in half the time
+
+    static constexpr float kMinPitch = 0.01f;
+    static constexpr float kMaxPitch = 8.0f;
+    // One-shots beyond this many drop the oldest, so a stuck caller cannot grow a source for ever.
+    static constexpr std::size_t kMaxOneShots = 32;
+
+    AudioSource() = default;
+    AudioSource(const AudioSource& other);
+    ~AudioSource() override;
+
+    void Visit(FieldVisitor& v) override;
+
+    // Starts `clip` from the beginning (again, when it is playing).
+    void Play();
+    // Stops the main sound and every one-shot.
+    void Stop();
+    // Plays `oneShot` once on top of whatever plays, at volume x volumeScale.
+    void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.0f);
+    // The main sound or a one-shot is still heard.
+    bool IsPlaying() const;
+    // Seconds into the main sound (0 when it is not playing).
+    float Time() const;
+
+    // Mixes `frames` stereo frames of every voice into `stereo` (added to it)
+    // at `gain`, and moves the voices on; voices that end are dropped.
+    void MixInto(std::span<float> stereo, int outputRate, float gain);
+    // This source's gain before the listener: volume, mute and output group.
+    float EffectiveGain() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnUpdate() override;
+
+private:
+    struct Voice {
+        std::shared_ptr<AudioClip> clip;
+        double position = 0.0;  // in clip frames
+        float volumeScale = 1.0f;
+        bool looping = false;
+    };
+    struct State {
+        bool mainPlaying = false;
+        Voice main;
+        std::vector<Voice> oneShots;
+        bool registered = false;
+    };
+    ResetOnCopy<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,467 @@
+#include "engine/backends/sdl_gl/GlRenderer.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backends/sdl_gl/Billboards.h"
+#include "engine/backends/sdl_gl/GlShaders.h"
+#include "engine/backends/sdl_gl/ShadowCamera.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+namespace {
+
+static_assert(sizeof(DrawInstance) == 25 * sizeof(float), "instances are uploaded as packed floats");
+static_assert(sizeof(QuadVertex) == 10 * sizeof(float), "quad vertices are uploaded as packed floats");
+
+constexpr int kTextureUnitMain = 0;
+constexpr int kTextureUnitShadow = 1;
+constexpr float kCasterReach = 40.0f;  // metres toward the sun that casters are looked for
+
+glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
+
+// An explicitly set colour of the sky material, the way designers give one.
+bool SkyColorOf(const Material* m, glm::vec3& out) {
+    if (!m) return false;
+    for (const char* name : {"_Color", "_Tint", "_SkyTint"})
+        for (const MaterialColor& c : m->Colors())
+            if (c.name == name) {
+                out = Rgb(c.value);
+                return true;
+            }
+    return false;
+}
+
+void GrowBuffer(GLenum target, GLuint buffer, GLsizeiptr bytes, GLsizeiptr& capacity, const void* data) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max<GLsizeiptr>(bytes, capacity * 2);
+        glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan the old storage so the driver need not wait for the last frame.
+        glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(target, 0, bytes, data);
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(RendererSettings settings) : settings_(std::move(settings)) {}
+
+GlRenderer::~GlRenderer() {
+    if (!ready_) return;
+    for (auto& [path, entry] : fonts_)
+        if (entry.texture) glDeleteTextures(1, &entry.texture);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &skyArray_);
+    glDeleteVertexArrays(1, &quadArray_);
+    glDeleteBuffers(1, &quadVertices_);
+    glDeleteBuffers(1, &quadIndices_);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+}
+
+bool GlRenderer::Init(std::string& error) {
+    if (!surface_.Build("surface", GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, error) ||
+        !shadow_.Build("shadow", GlShaders::kShadowVertex, GlShaders::kShadowFragment, error) ||
+        !sky_.Build("sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
+        !quad_.Build("quad", GlShaders::kQuadVertex, GlShaders::kQuadFragment, error))
+        return false;
+
+    GlProgram& s = surface_;
+    su_ = {s.Uniform("uViewProj"),     s.Uniform("uShadowViewProj"), s.Uniform("uUvTransform"),
+           s.Uniform("uShadowNormalOffset"), s.Uniform("uColor"),    s.Uniform("uColorAdd"),
+           s.Uniform("uEmission"),     s.Uniform("uLit"),            s.Uniform("uHasTexture"),
+           s.Uniform("uTexture"),      s.Uniform("uLightDir"),       s.Uniform("uLightColor"),
+           s.Uniform("uSkyAmbient"),   s.Uniform("uGroundAmbient"),  s.Uniform("uShadows"),
+           s.Uniform("uShadowMap"),    s.Uniform("uShadowTexel"),    s.Uniform("uShadowStrength"),
+           s.Uniform("uEye"),          s.Uniform("uFogColor"),       s.Uniform("uFog"),
+           s.Uniform("uExposure")};
+    surface_.Use();
+    glUniform1i(su_.texture, kTextureUnitMain);
+    glUniform1i(su_.shadowMap, kTextureUnitShadow);
+    quad_.Use();
+    glUniform1i(quad_.Uniform("uTexture"), kTextureUnitMain);
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &skyArray_);
+
+    glGenVertexArrays(1, &quadArray_);
+    glBindVertexArray(quadArray_);
+    glGenBuffers(1, &quadVertices_);
+    glGenBuffers(1, &quadIndices_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVertices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    const GLsizei stride = sizeof(QuadVertex);
+    glEnableVertexAttribArray(kAttribPosition);
+    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(kAttribUv);
+    glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(kAttribColor);
+    glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(kAttribExtra);
+    glVertexAttribPointer(kAttribExtra, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(9 * sizeof(float)));
+    glBindVertexArray(0);
+
+    if (settings_.shadowMapSize > 0) {
+        const GLsizei size = settings_.shadowMapSize;
+        glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadowsWork_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!shadowsWork_) Log::Warning("The shadow map cannot be drawn to on this driver: no shadows");
+    }
+    ready_ = true;
+    return true;
+}
+
+Font* GlRenderer::FontFor(const std::string& requested) {
+    const std::string& path = requested.empty() ? settings_.fontPath : requested;
+    auto it = fonts_.find(path);
+    if (it == fonts_.end()) {
+        std::string error;
+        std::shared_ptr<Font> font = Font::Load(path, error);
+        if (!font && !requested.empty()) {
+            // A designer's font path may be relative to the assets folder.
+            std::string second;
+            font = Font::Load((Paths::AssetsFolder() / path).string(), second);
+        }
+        if (!font) Log::Warning("Font not available (" + error + "): texts using it are not drawn");
+        it = fonts_.emplace(path, FontEntry{font}).first;
+    }
+    return it->second.font.get();
+}
+
+Font* GlRenderer::DefaultFont() { return FontFor({}); }
+
+GlRenderer::Environment GlRenderer::ReadEnvironment(const Camera& camera, const Light* sun) const {
+    Environment env;
+    const RenderSettings& rs = RenderSettings::Current();
+    if (sun) {
+        env.lightDir = -glm::normalize(sun->Direction());
+        env.lightColor = Rgb(sun->color) * sun->intensity;
+    }
+    env.skyAmbient = Rgb(rs.ambientColor);
+    env.groundAmbient = env.skyAmbient * 0.75f;
+    env.fogColor = Rgb(rs.fogColor);
+    env.fog = glm::vec3(rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+
+    glm::vec3 sky = Rgb(camera.backgroundColor);
+    SkyColorOf(rs.skyMaterial.get(), sky);
+    // Deeper overhead, paler toward the horizon, where it meets the fog.
+    env.skyTop = glm::mix(sky, glm::vec3(0.18f, 0.45f, 0.92f), 0.45f);
+    env.skyHorizon = rs.fog ? env.fogColor : glm::mix(sky, glm::vec3(1.0f), 0.55f);
+    env.skyBelow = env.skyHorizon * 0.92f;
+    return env;
+}
+
+void GlRenderer::UploadInstances(const std::vector<DrawInstance>& instances) {
+    if (instances.empty()) return;
+    GrowBuffer(GL_ARRAY_BUFFER, instanceBuffer_, static_cast<GLsizeiptr>(instances.size() * sizeof(DrawInstance)),
+               instanceCapacity_, instances.data());
+}
+
+void GlRenderer::PointInstances(std::uint32_t firstInstance, bool withNormals) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const GLsizei stride = sizeof(DrawInstance);
+    const std::size_t base = static_cast<std::size_t>(firstInstance) * sizeof(DrawInstance);
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(kAttribModel + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+    if (!withNormals) return;
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(kAttribNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + (16 + c * 3) * sizeof(float)));
+}
+
+bool GlRenderer::RenderShadows(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Light& sun) {
+    const float distance = std::min(settings_.shadowDistance, camera.farClip);
+    const ShadowCamera light = ShadowCamera::Fit(ShadowCamera::ViewCorners(camera, distance), sun.Direction(),
+                                                 kCasterReach, settings_.shadowMapSize);
+    shadowViewProj_ = light.viewProjection;
+    shadowTexelWorld_ = light.texelWorldSize;
+    casters_.BuildShadowCasters(renderers, Frustum::FromMatrix(light.viewProjection), settings_.visibleLayers);
+    stats_.shadowCasters = casters_.GetStats().drawn;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Both faces, pushed back a little: thin plates cast too, and lit faces
+    // do not shade themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glDisable(GL_BLEND);
+    shadow_.Use();
+    glUniformMatrix4fv(shadow_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj_));
+    UploadInstances(casters_.Instances());
+    for (const DrawBatch& b : casters_.Opaque()) {
+        const GlMeshCache::Entry& mesh = meshes_.Get(*b.mesh);
+        glBindVertexArray(mesh.vertexArray);
+        PointInstances(b.firstInstance, false);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadowsOn) {
+    const Material* lastMaterial = reinterpret_cast<const Material*>(this);  // nothing set yet
+    int lastShadows = -1, lastMirrored = -1;
+    for (const DrawBatch& b : batches) {
+        if (b.material != lastMaterial || lastMaterial == reinterpret_cast<const Material*>(this)) {
+            lastMaterial = b.material;
+            const SurfaceParams& p = b.surface;
+            glUniform4fv(su_.color, 1, glm::value_ptr(p.color));
+            glUniform3fv(su_.colorAdd, 1, glm::value_ptr(p.colorAdd));
+            glUniform3fv(su_.emission, 1, glm::value_ptr(p.emission));
+            glUniform1i(su_.lit, p.kind == SurfaceKind::Lit ? 1 : 0);
+            glUniform4fv(su_.uvTransform, 1, glm::value_ptr(p.uvTransform));
+            const GLuint texture = textures_.Get(p.texture);
+            glUniform1i(su_.hasTexture, texture ? 1 : 0);
+            if (texture) {
+                glActiveTexture(GL_TEXTURE0 + kTextureUnitMain);
+                glBindTexture(GL_TEXTURE_2D, texture);
+            }
+        }
+        const int receive = shadowsOn && b.receiveShadows ? 1 : 0;
+        if (receive != lastShadows) {
+            glUniform1i(su_.shadows, receive);
+            lastShadows = receive;
+        }
+        if (static_cast<int>(b.mirrored) != lastMirrored) {
+            glFrontFace(b.mirrored ? GL_CW : GL_CCW);
+            lastMirrored = b.mirrored;
+        }
+        const GlMeshCache::Entry& mesh = meshes_.Get(*b.mesh);
+        glBindVertexArray(mesh.vertexArray);
+        PointInstances(b.firstInstance, true);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
+        ++stats_.drawCalls;
+    }
+    glFrontFace(GL_CCW);
+}
+
+void GlRenderer::DrawSky(const Camera& camera, const Environment& env) {
+    sky_.Use();
+    const glm::mat4 inverse = glm::inverse(camera.ViewProjectionMatrix());
+    glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.Uniform("uEye"), 1, glm::value_ptr(camera.GetTransform().Position()));
+    glUniform3fv(sky_.Uniform("uTop"), 1, glm::value_ptr(env.skyTop));
+    glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(env.skyHorizon));
+    glUniform3fv(sky_.Uniform("uBelow"), 1, glm::value_ptr(env.skyBelow));
+    glUniform3fv(sky_.Uniform("uSunDir"), 1, glm::value_ptr(env.lightDir));
+    glUniform3fv(sky_.Uniform("uSunColor"), 1, glm::value_ptr(env.lightColor));
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::BindQuadTexture(const QuadRun& run) {
+    glActiveTexture(GL_TEXTURE0 + kTextureUnitMain);
+    GLuint texture = 0;
+    if (run.mode == QuadMode::Text) {
+        for (auto& [path, entry] : fonts_) {
+            if (entry.font.get() != run.atlas) continue;
+            if (!entry.texture) {
+                glGenTextures(1, &entry.texture);
+                glBindTexture(GL_TEXTURE_2D, entry.texture);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                             nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            }
+            glBindTexture(GL_TEXTURE_2D, entry.texture);
+            if (entry.uploadedVersion != entry.font->AtlasVersion()) {
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                                entry.font->Atlas().data());
+                entry.uploadedVersion = entry.font->AtlasVersion();
+            }
+            texture = entry.texture;
+            break;
+        }
+    } else {
+        texture = textures_.Get(run.texture);
+        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    }
+    glUniform1i(quad_.Uniform("uHasTexture"), texture && run.mode != QuadMode::Text ? 1 : 0);
+    glUniform1i(quad_.Uniform("uMode"), static_cast<int>(run.mode));
+    if (run.additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::DrawQuads(const QuadBatch& batch, const glm::mat4& matrix) {
+    if (batch.Empty()) return;
+    quad_.Use();
+    glUniformMatrix4fv(quad_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    glBindVertexArray(quadArray_);
+    GrowBuffer(GL_ARRAY_BUFFER, quadVertices_,
+               static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(QuadVertex)), quadVertexCapacity_,
+               batch.Vertices().data());
+    GrowBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_,
+               static_cast<GLsizeiptr>(batch.Indices().size() * sizeof(std::uint32_t)), quadIndexCapacity_,
+               batch.Indices().data());
+    for (const QuadRun& run : batch.Runs()) {
+        if (run.indexCount == 0) continue;
+        BindQuadTexture(run);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Render(Scene& scene, int width, int height) {
+    stats_ = {};
+    if (!ready_ || width <= 0 || height <= 0) return;
+    Camera* camera = Camera::Main(&scene);
+    const Light* sun = nullptr;
+    for (const Light* l : Light::Active(&scene))
+        if (l->type == LightType::Directional) {
+            sun = l;
+            break;
+        }
+
+    ui_.Build(scene, [this](const std::string& path) { return FontFor(path); });
+    stats_.uiTriangles = static_cast<int>((ui_.Overlay().Indices().size() + ui_.World().Indices().size()) / 3);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (!camera) {
+        glClearColor(0.05f, 0.05f, 0.08f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        const Environment env = ReadEnvironment(*camera, sun);
+        const std::vector<MeshRenderer*> renderers = MeshRenderer::Active(&scene);
+        const bool shadowsOn = sun && sun->shadows && shadowsWork_ && RenderShadows(renderers, *camera, *sun);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+
+        const glm::vec3 clear = camera->clearFlags == CameraClear::SolidColor ? Rgb(camera->backgroundColor)
+                                                                               : env.skyHorizon;
+        glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear((camera->clearFlags == CameraClear::DepthOnly ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
+
+        queue_.Build(renderers, RenderView::FromCamera(*camera, settings_.visibleLayers));
+        stats_.batches = static_cast<int>(queue_.Opaque().size() + queue_.Transparent().size());
+        stats_.instances = queue_.GetStats().drawn;
+        stats_.culled = queue_.GetStats().culled;
+
+        const glm::mat4 viewProj = camera->ViewProjectionMatrix();
+        surface_.Use();
+        glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(su_.shadowViewProj, 1, GL_FALSE, glm::value_ptr(shadowViewProj_));
+        glUniform1f(su_.shadowNormalOffset, shadowTexelWorld_ * 1.5f);
+        glUniform2f(su_.shadowTexel, 1.0f / static_cast<float>(std::max(settings_.shadowMapSize, 1)),
+                    1.0f / static_cast<float>(std::max(settings_.shadowMapSize, 1)));
+        glUniform1f(su_.shadowStrength, settings_.shadowStrength);
+        glUniform3fv(su_.lightDir, 1, glm::value_ptr(env.lightDir));
+        glUniform3fv(su_.lightColor, 1, glm::value_ptr(env.lightColor));
+        glUniform3fv(su_.skyAmbient, 1, glm::value_ptr(env.skyAmbient));
+        glUniform3fv(su_.groundAmbient, 1, glm::value_ptr(env.groundAmbient));
+        glUniform3fv(su_.eye, 1, glm::value_ptr(camera->GetTransform().Position()));
+        glUniform3fv(su_.fogColor, 1, glm::value_ptr(env.fogColor));
+        glUniform3fv(su_.fog, 1, glm::value_ptr(env.fog));
+        glUniform1f(su_.exposure, settings_.exposure);
+        glActiveTexture(GL_TEXTURE0 + kTextureUnitShadow);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);  // a shadow sampler always has its kind of texture
+
+        UploadInstances(queue_.Instances());
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        DrawBatches(queue_.Opaque(), shadowsOn);
+
+        if (camera->clearFlags == CameraClear::Skybox) DrawSky(*camera, env);
+
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        if (!queue_.Transparent().empty()) {
+            surface_.Use();
+            DrawBatches(queue_.Transparent(), shadowsOn);
+        }
+
+        // Particles, far systems first.
+        particles_.Clear();
+        std::vector<ParticleSystem*> systems = scene.FindAll<ParticleSystem>();
+        const glm::vec3 eye = camera->GetTransform().Position(), forward = camera->GetTransform().Forward();
+        std::erase_if(systems, [](const ParticleSystem* p) { return !p->Enabled() || p->ParticleCount() == 0; });
+        std::stable_sort(systems.begin(), systems.end(), [&](const ParticleSystem* a, const ParticleSystem* b) {
+            return glm::dot(a->GetTransform().Position() - eye, forward) >
+                   glm::dot(b->GetTransform().Position() - eye, forward);
+        });
+        const glm::vec3 right = camera->GetTransform().Right(), up = camera->GetTransform().Up();
+        for (const ParticleSystem* p : systems) {
+            const SurfaceParams surface = SurfaceParams::From(p->material.get());
+            const glm::vec4 tint = p->material ? surface.color : glm::vec4(1.0f);
+            Billboards::Add(particles_, p->Particles(), right, up, tint, surface.texture);
+            stats_.particles += p->ParticleCount();
+        }
+        glDisable(GL_CULL_FACE);
+        DrawQuads(particles_, viewProj);
+        DrawQuads(ui_.World(), viewProj);
+    }
+
+    // The overlay: screen pixels, origin bottom left, over everything.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
+                                        -10000.0f, 10000.0f);
+    DrawQuads(ui_.Overlay(), screen);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/backends/sdl_gl/SurfaceParams.h"
+
+#include <set>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+namespace {
+
+glm::vec4 ColorOr(const Material& m, const char* name, const glm::vec4& fallback) {
+    return m.HasProperty(name) ? m.GetColor(name) : fallback;
+}
+
+void WarnUnknownShader(const std::string& shader) {
+    static std::set<std::string> warned;
+    if (warned.insert(shader).second)
+        Log::Warning("Unknown shader '" + shader + "': drawn as Standard");
+}
+
+}  // namespace
+
+SurfaceParams SurfaceParams::From(const Material* material) {
+    SurfaceParams p;
+    if (!material) return p;
+    const Material& m = *material;
+    const std::string& shader = m.shader;
+    p.uvTransform = glm::vec4(m.mainTextureScale, m.mainTextureOffset);
+    p.texture = m.MainTexture();
+
+    if (shader == "Particles") {
+        p.kind = SurfaceKind::Particles;
+        p.transparent = true;
+        p.color = ColorOr(m, "_TintColor", glm::vec4(0.5f)) * 2.0f;
+        return p;
+    }
+    if (shader == "Unlit") {
+        p.kind = SurfaceKind::Unlit;
+        p.color = ColorOr(m, Material::kMainColor, glm::vec4(1.0f));
+        p.transparent = p.color.a < 0.999f;
+        return p;
+    }
+    if (shader == "Transparent") {
+        p.color = ColorOr(m, Material::kMainColor, glm::vec4(1.0f));
+        p.transparent = true;
+    } else {
+        if (shader != "Standard") WarnUnknownShader(shader);
+        p.color = ColorOr(m, Material::kMainColor, glm::vec4(1.0f));
+        p.color.a = 1.0f;
+    }
+    p.colorAdd = glm::vec3(ColorOr(m, "_ColorAdd", glm::vec4(0.0f)));
+    if (m.IsKeywordEnabled("_EMISSION")) p.emission = glm::vec3(ColorOr(m, "_EmissionColor", glm::vec4(0.0f)));
+    return p;
+}
+
+}  // namespace engine

@@ -16,6 +16,8 @@ packages=(
     fonts-dejavu-core
     # a virtual display for windowed runs on machines without one
     xvfb xauth
+    # the balance table (scripts/balance.sh)
+    python3
 )
 
 missing=()

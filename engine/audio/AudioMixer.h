@@ -21,7 +21,7 @@ struct AudioMixerParameter {
 // time live on the loaded asset, shared by everything that names it.
 class AudioMixer : public Asset {
 public:
-    // At or below this a volume is silence; 0 dB is unity.
+    // At or below this a volume is silence; 0 dB leaves the sound as it is.
     static constexpr float kSilentDb = -80.0f;
     static constexpr float kMaxDb = 20.0f;
 

@@ -10,7 +10,7 @@ namespace engine {
 class AudioMixer;
 
 // An output of the mixer that sources play into ("Music", "SFX"). Its volume
-// is its mixer's parameter `volumeParameter` (unity when it names none),
+// is its mixer's parameter `volumeParameter` (full volume when it names none),
 // times its parent group's, so a "Master" parent scales everything.
 //   {"type": "AudioMixerGroup", "mixer": "@audio/Mixer", "parent": "@audio/groups/Master",
 //    "volumeParameter": "SFXVolume"}

@@ -73,7 +73,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
 
 bool AudioSource::IsPlaying() const { return state_->mainPlaying || !state_->oneShots.empty(); }
 
-float AudioSource::Time() const {
+float AudioSource::PlaybackTime() const {
     const State& s = *state_;
     if (!s.mainPlaying || !s.main.clip || s.main.clip->SampleRate() <= 0) return 0.0f;
     return static_cast<float>(s.main.position / s.main.clip->SampleRate());

@@ -48,7 +48,7 @@ public:
     // The main sound or a one-shot is still heard.
     bool IsPlaying() const;
     // Seconds into the main sound (0 when it is not playing).
-    float Time() const;
+    float PlaybackTime() const;
 
     // Mixes `frames` stereo frames of every voice into `stereo` (added to it)
     // at `gain`, and moves the voices on; voices that end are dropped.

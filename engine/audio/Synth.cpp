@@ -17,7 +17,7 @@ constexpr float kPeak = 0.8f;
 
 enum class Wave { Sine, Triangle, Square, Bell };
 
-struct NoteSpec {
+struct NoteShape {
     float start = 0.0f;     // seconds
     float length = 0.1f;    // seconds
     float freq = 440.0f;    // Hz at the start
@@ -28,7 +28,7 @@ struct NoteSpec {
     Wave wave = Wave::Sine;
 };
 
-struct NoiseSpec {
+struct NoiseShape {
     float start = 0.0f;
     float length = 0.05f;
     float amp = 0.5f;
@@ -45,7 +45,7 @@ class Track {
 public:
     explicit Track(float seconds) : samples_(static_cast<std::size_t>(seconds * kRate) + 1, 0.0f) {}
 
-    void Note(const NoteSpec& n) {
+    void Note(const NoteShape& n) {
         const int first = static_cast<int>(n.start * kRate);
         const int count = static_cast<int>(n.length * kRate);
         float phase = 0.0f, bellPhase = 0.0f, bellPhase2 = 0.0f;
@@ -73,7 +73,7 @@ public:
         }
     }
 
-    void Noise(const NoiseSpec& n) {
+    void Noise(const NoiseShape& n) {
         const int first = static_cast<int>(n.start * kRate);
         const int count = static_cast<int>(n.length * kRate);
         std::uint32_t state = n.seed * 747796405u + 2891336453u;

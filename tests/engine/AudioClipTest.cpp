@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -98,6 +99,24 @@ TEST_F(AudioClipTest, MixerGroupsFromDataChainTheirVolumes) {
     const std::string twice = LoadFailure(db, "audio/Mixer2", R"({"type": "AudioMixer", "parameters": [
         {"name": "SFXVolume"}, {"name": "SFXVolume"}]})");
     EXPECT_NE(twice.find("parameters[1].name"), std::string::npos) << twice;
+}
+
+TEST_F(AudioClipTest, TheGamesAudioDataLoads) {
+    const std::filesystem::path root = std::filesystem::path(FD_SOURCE_DIR) / "assets";
+    db.SetRoot(root);
+    int clips = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "audio")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string path = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
+        std::shared_ptr<Asset> asset;
+        EXPECT_NO_THROW(asset = db.LoadAsset(path)) << path;
+        if (auto clip = std::dynamic_pointer_cast<AudioClip>(asset)) {
+            ++clips;
+            EXPECT_GT(Peak(*clip), 0.0f) << path;
+        }
+    }
+    EXPECT_GT(clips, 0);
+    EXPECT_EQ(db.Load<AudioMixerGroup>("audio/groups/SFX")->Gain(), 1.0f);
 }
 
 }  // namespace

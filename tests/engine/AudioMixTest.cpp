@@ -186,7 +186,7 @@ TEST_F(AudioMixTest, ALoopPlaysOnUntilStoppedOrUnlooped) {
     s->Play();
     for (float v : Render(35)) EXPECT_FLOAT_EQ(v, 0.5f);
     EXPECT_TRUE(s->IsPlaying());
-    EXPECT_NEAR(s->Time(), 0.005f, 1e-6f) << "5 frames into its fourth round";
+    EXPECT_NEAR(s->PlaybackTime(), 0.005f, 1e-6f) << "5 frames into its fourth round";
     s->loop = false;
     EXPECT_EQ(FramesUntilStopped(*s), 5) << "the current round finishes";
 }

@@ -1,6 +1,7 @@
 // The real finish: doors that open for a rich enough character, the zone it
 // stops in, the multiplied score, the coins collected and the level won.
 
+#include "game/track/RandomSpawnItems.h"
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@ constexpr float kFinishAt = kStartLength + kPlainLength;
 // score follows it) once past the opening.
 void RunToTheFinishWith(Game& game, int richness) {
     game.PlayLevelOf(SectionJson("Plain", kPlainLength));
+    // The finish's random bonus strip would change the richness on the way in.
+    for (engine::Transform* t : {game.Core().dynamicCont.Get()})
+        for (auto* spawner : t->Owner().GetComponentsInChildren<game::RandomSpawnItems>())
+            spawner->Owner().SetActive(false);
     game.Go();
     ASSERT_TRUE(game.RunUntil([&] { return game.Distance() > kStartLength + 2.0f; }));
     game.Rich().LooseOrWinMoneyWithFx(richness - game.Rich().TargetRichPoor(), false);

@@ -97,7 +97,7 @@ TEST_F(VibrationTest, TheThrottleDropsOnlyRequestsNoStrongerThanTheLastWithinThe
     EXPECT_FLOAT_EQ(VibrationManager::LastVibrationFrameTime(), 1.5625f);
 }
 
-TEST_F(VibrationTest, TheCasesOfThePlayTable) {
+TEST_F(VibrationTest, AnIgnoredRequestIsLoggedWithItsTypesAndTheTimeSinceTheLast) {
     LogCapture logs;
     At(2.0);
     VibrationManager::Vibrate(VT::SMALL);

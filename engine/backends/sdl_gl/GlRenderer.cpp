@@ -69,6 +69,8 @@ GlRenderer::~GlRenderer() {
         if (entry.texture) glDeleteTextures(1, &entry.texture);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &skyArray_);
+    glDeleteBuffers(1, &skyVertices_);
+    glDeleteBuffers(1, &skyIndices_);
     glDeleteVertexArrays(1, &quadArray_);
     glDeleteBuffers(1, &quadVertices_);
     glDeleteBuffers(1, &quadIndices_);
@@ -76,30 +78,109 @@ GlRenderer::~GlRenderer() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
-bool GlRenderer::Init(std::string& error) {
-    if (!surface_.Build("surface", GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, error) ||
-        !shadow_.Build("shadow", GlShaders::kShadowVertex, GlShaders::kShadowFragment, error) ||
-        !sky_.Build("sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
-        !quad_.Build("quad", GlShaders::kQuadVertex, GlShaders::kQuadFragment, error))
-        return false;
+GlRenderer::SurfaceVariant* GlRenderer::Variant(bool lit, bool texture, bool shadows, std::string* error) {
+    SurfaceVariant& v = variants_[(lit ? 1 : 0) | (texture ? 2 : 0) | (shadows ? 4 : 0)];
+    if (v.program) return &v;
+    if (v.failed) return nullptr;
+    auto program = std::make_unique<GlProgram>();
+    const std::string vs = GlShaders::Source(GlShaders::kSurfaceVertex, lit, texture, shadows);
+    const std::string fs = GlShaders::Source(GlShaders::kSurfaceFragment, lit, texture, shadows);
+    std::string problem;
+    if (!program->Build("surface", vs.c_str(), fs.c_str(), problem)) {
+        v.failed = true;
+        if (error)
+            *error = problem;
+        else
+            Log::Error("A surface shader does not build; what uses it is not drawn: " + problem);
+        return nullptr;
+    }
+    GlProgram& p = *program;
+    v.u = {p.Uniform("uViewProj"),  p.Uniform("uShadowViewProj"), p.Uniform("uUvTransform"),
+           p.Uniform("uShadowNormalOffset"), p.Uniform("uColor"), p.Uniform("uColorAdd"),
+           p.Uniform("uEmission"),  p.Uniform("uTexture"),        p.Uniform("uLightDir"),
+           p.Uniform("uLightColor"), p.Uniform("uSkyAmbient"),    p.Uniform("uGroundAmbient"),
+           p.Uniform("uShadowMap"), p.Uniform("uShadowStrength"), p.Uniform("uShadowTexel"), p.Uniform("uEye"),
+           p.Uniform("uFogColor"),  p.Uniform("uFog"),            p.Uniform("uExposure")};
+    p.Use();
+    glUniform1i(v.u.texture, kTextureUnitMain);
+    glUniform1i(v.u.shadowMap, kTextureUnitShadow);
+    v.program = std::move(program);
+    current_ = nullptr;
+    return &v;
+}
 
-    GlProgram& s = surface_;
-    su_ = {s.Uniform("uViewProj"),     s.Uniform("uShadowViewProj"), s.Uniform("uUvTransform"),
-           s.Uniform("uShadowNormalOffset"), s.Uniform("uColor"),    s.Uniform("uColorAdd"),
-           s.Uniform("uEmission"),     s.Uniform("uLit"),            s.Uniform("uHasTexture"),
-           s.Uniform("uTexture"),      s.Uniform("uLightDir"),       s.Uniform("uLightColor"),
-           s.Uniform("uSkyAmbient"),   s.Uniform("uGroundAmbient"),  s.Uniform("uShadows"),
-           s.Uniform("uShadowMap"),    s.Uniform("uShadowTexel"),    s.Uniform("uShadowStrength"),
-           s.Uniform("uEye"),          s.Uniform("uFogColor"),       s.Uniform("uFog"),
-           s.Uniform("uExposure")};
-    surface_.Use();
-    glUniform1i(su_.texture, kTextureUnitMain);
-    glUniform1i(su_.shadowMap, kTextureUnitShadow);
+void GlRenderer::UseVariant(SurfaceVariant& v) {
+    if (current_ != &v) {
+        v.program->Use();
+        current_ = &v;
+    }
+    if (v.frame == frameIndex_) return;
+    v.frame = frameIndex_;
+    const SurfaceUniforms& u = v.u;
+    const Environment& env = frame_.env;
+    // The shaders light in linear space (gamma 2).
+    const auto linear = [](const glm::vec3& c) { return c * c; };
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+    glUniformMatrix4fv(u.shadowViewProj, 1, GL_FALSE, glm::value_ptr(shadowViewProj_));
+    glUniform1f(u.shadowNormalOffset, shadowTexelWorld_ * 1.5f);
+    glUniform1f(u.shadowStrength, settings_.shadowStrength);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(settings_.shadowMapSize, 1)));
+    glUniform3fv(u.lightDir, 1, glm::value_ptr(env.lightDir));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(linear(env.lightColor)));
+    glUniform3fv(u.skyAmbient, 1, glm::value_ptr(linear(env.skyAmbient)));
+    glUniform3fv(u.groundAmbient, 1, glm::value_ptr(linear(env.groundAmbient)));
+    glUniform3fv(u.eye, 1, glm::value_ptr(frame_.eye));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(env.fogColor));
+    glUniform3fv(u.fog, 1, glm::value_ptr(env.fog));
+    glUniform1f(u.exposure, settings_.exposure);
+}
+
+bool GlRenderer::Init(std::string& error) {
+    // The variant nearly everything uses is built now, to know the driver takes it.
+    if (!Variant(true, false, false, &error)) return false;
+    const std::string shadowVs = GlShaders::Source(GlShaders::kShadowVertex);
+    const std::string shadowFs = GlShaders::Source(GlShaders::kShadowFragment);
+    const std::string skyVs = GlShaders::Source(GlShaders::kSkyVertex);
+    const std::string skyFs = GlShaders::Source(GlShaders::kSkyFragment);
+    const std::string quadVs = GlShaders::Source(GlShaders::kQuadVertex);
+    const std::string quadFs = GlShaders::Source(GlShaders::kQuadFragment);
+    if (!shadow_.Build("shadow", shadowVs.c_str(), shadowFs.c_str(), error) ||
+        !sky_.Build("sky", skyVs.c_str(), skyFs.c_str(), error) ||
+        !quad_.Build("quad", quadVs.c_str(), quadFs.c_str(), error))
+        return false;
     quad_.Use();
     glUniform1i(quad_.Uniform("uTexture"), kTextureUnitMain);
 
-    glGenBuffers(1, &instanceBuffer_);
+    // The sky's grid over the screen.
+    constexpr int kColumns = 8, kRows = 24;
+    std::vector<float> grid;
+    std::vector<std::uint32_t> gridIndices;
+    for (int r = 0; r <= kRows; ++r)
+        for (int c = 0; c <= kColumns; ++c) {
+            grid.push_back(-1.0f + 2.0f * static_cast<float>(c) / kColumns);
+            grid.push_back(-1.0f + 2.0f * static_cast<float>(r) / kRows);
+        }
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const std::uint32_t i = static_cast<std::uint32_t>(r * (kColumns + 1) + c);
+            const std::uint32_t up = i + kColumns + 1;
+            gridIndices.insert(gridIndices.end(), {i, i + 1, up + 1, i, up + 1, up});
+        }
     glGenVertexArrays(1, &skyArray_);
+    glBindVertexArray(skyArray_);
+    glGenBuffers(1, &skyVertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kAttribPosition);
+    glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &skyIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(gridIndices.size() * sizeof(std::uint32_t)),
+                 gridIndices.data(), GL_STATIC_DRAW);
+    skyIndexCount_ = static_cast<GLsizei>(gridIndices.size());
+    glBindVertexArray(0);
+
+    glGenBuffers(1, &instanceBuffer_);
 
     glGenVertexArrays(1, &quadArray_);
     glBindVertexArray(quadArray_);
@@ -224,6 +305,7 @@ bool GlRenderer::RenderShadows(const std::vector<MeshRenderer*>& renderers, cons
     glPolygonOffset(1.5f, 2.0f);
     glDisable(GL_BLEND);
     shadow_.Use();
+    current_ = nullptr;
     glUniformMatrix4fv(shadow_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj_));
     UploadInstances(casters_.Instances());
     for (const DrawBatch& b : casters_.Opaque()) {
@@ -240,28 +322,28 @@ bool GlRenderer::RenderShadows(const std::vector<MeshRenderer*>& renderers, cons
 }
 
 void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadowsOn) {
-    const Material* lastMaterial = reinterpret_cast<const Material*>(this);  // nothing set yet
-    int lastShadows = -1, lastMirrored = -1;
+    const Material* lastMaterial = nullptr;
+    const SurfaceVariant* lastVariant = nullptr;
+    int lastMirrored = -1;
     for (const DrawBatch& b : batches) {
-        if (b.material != lastMaterial || lastMaterial == reinterpret_cast<const Material*>(this)) {
+        const SurfaceParams& p = b.surface;
+        const bool lit = p.kind == SurfaceKind::Lit;
+        const GLuint texture = textures_.Get(p.texture);
+        SurfaceVariant* v = Variant(lit, texture != 0, lit && shadowsOn && b.receiveShadows);
+        if (!v) continue;
+        UseVariant(*v);
+        if (v != lastVariant || b.material != lastMaterial) {
+            lastVariant = v;
             lastMaterial = b.material;
-            const SurfaceParams& p = b.surface;
-            glUniform4fv(su_.color, 1, glm::value_ptr(p.color));
-            glUniform3fv(su_.colorAdd, 1, glm::value_ptr(p.colorAdd));
-            glUniform3fv(su_.emission, 1, glm::value_ptr(p.emission));
-            glUniform1i(su_.lit, p.kind == SurfaceKind::Lit ? 1 : 0);
-            glUniform4fv(su_.uvTransform, 1, glm::value_ptr(p.uvTransform));
-            const GLuint texture = textures_.Get(p.texture);
-            glUniform1i(su_.hasTexture, texture ? 1 : 0);
+            const glm::vec4 linear(glm::vec3(p.color) * glm::vec3(p.color), p.color.a);
+            glUniform4fv(v->u.color, 1, glm::value_ptr(lit ? linear : p.color));
+            glUniform3fv(v->u.colorAdd, 1, glm::value_ptr(p.colorAdd));
+            glUniform3fv(v->u.emission, 1, glm::value_ptr(p.emission));
             if (texture) {
+                glUniform4fv(v->u.uvTransform, 1, glm::value_ptr(p.uvTransform));
                 glActiveTexture(GL_TEXTURE0 + kTextureUnitMain);
                 glBindTexture(GL_TEXTURE_2D, texture);
             }
-        }
-        const int receive = shadowsOn && b.receiveShadows ? 1 : 0;
-        if (receive != lastShadows) {
-            glUniform1i(su_.shadows, receive);
-            lastShadows = receive;
         }
         if (static_cast<int>(b.mirrored) != lastMirrored) {
             glFrontFace(b.mirrored ? GL_CW : GL_CCW);
@@ -279,6 +361,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadows
 
 void GlRenderer::DrawSky(const Camera& camera, const Environment& env) {
     sky_.Use();
+    current_ = nullptr;
     const glm::mat4 inverse = glm::inverse(camera.ViewProjectionMatrix());
     glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(sky_.Uniform("uEye"), 1, glm::value_ptr(camera.GetTransform().Position()));
@@ -290,7 +373,8 @@ void GlRenderer::DrawSky(const Camera& camera, const Environment& env) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+    current_ = nullptr;
     ++stats_.drawCalls;
     glDepthFunc(GL_LESS);
 }
@@ -336,6 +420,7 @@ void GlRenderer::BindQuadTexture(const QuadRun& run) {
 void GlRenderer::DrawQuads(const QuadBatch& batch, const glm::mat4& matrix) {
     if (batch.Empty()) return;
     quad_.Use();
+    current_ = nullptr;
     glUniformMatrix4fv(quad_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
     glBindVertexArray(quadArray_);
     GrowBuffer(GL_ARRAY_BUFFER, quadVertices_,
@@ -394,21 +479,11 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         stats_.culled = queue_.GetStats().culled;
 
         const glm::mat4 viewProj = camera->ViewProjectionMatrix();
-        surface_.Use();
-        glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(su_.shadowViewProj, 1, GL_FALSE, glm::value_ptr(shadowViewProj_));
-        glUniform1f(su_.shadowNormalOffset, shadowTexelWorld_ * 1.5f);
-        glUniform2f(su_.shadowTexel, 1.0f / static_cast<float>(std::max(settings_.shadowMapSize, 1)),
-                    1.0f / static_cast<float>(std::max(settings_.shadowMapSize, 1)));
-        glUniform1f(su_.shadowStrength, settings_.shadowStrength);
-        glUniform3fv(su_.lightDir, 1, glm::value_ptr(env.lightDir));
-        glUniform3fv(su_.lightColor, 1, glm::value_ptr(env.lightColor));
-        glUniform3fv(su_.skyAmbient, 1, glm::value_ptr(env.skyAmbient));
-        glUniform3fv(su_.groundAmbient, 1, glm::value_ptr(env.groundAmbient));
-        glUniform3fv(su_.eye, 1, glm::value_ptr(camera->GetTransform().Position()));
-        glUniform3fv(su_.fogColor, 1, glm::value_ptr(env.fogColor));
-        glUniform3fv(su_.fog, 1, glm::value_ptr(env.fog));
-        glUniform1f(su_.exposure, settings_.exposure);
+        ++frameIndex_;
+        frame_.viewProj = viewProj;
+        frame_.eye = camera->GetTransform().Position();
+        frame_.env = env;
+        current_ = nullptr;
         glActiveTexture(GL_TEXTURE0 + kTextureUnitShadow);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);  // a shadow sampler always has its kind of texture
 
@@ -425,10 +500,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        if (!queue_.Transparent().empty()) {
-            surface_.Use();
-            DrawBatches(queue_.Transparent(), shadowsOn);
-        }
+        DrawBatches(queue_.Transparent(), shadowsOn);
 
         // Particles, far systems first.
         particles_.Clear();

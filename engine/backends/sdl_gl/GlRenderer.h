@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,7 +27,7 @@ class Scene;
 
 struct RendererSettings {
     std::string fontPath = Font::kDefaultPath;  // the default font of texts
-    int shadowMapSize = 2048;                   // texels across; 0 turns shadows off
+    int shadowMapSize = 1024;                   // texels across; 0 turns shadows off
     float shadowDistance = 40.0f;               // how far ahead of the camera shadows show
     float shadowStrength = 0.6f;                // 1: no direct light in shadow
     float exposure = 1.0f;                      // scales light before the filmic curve
@@ -67,9 +68,15 @@ public:
 
 private:
     struct SurfaceUniforms {
-        GLint viewProj, shadowViewProj, uvTransform, shadowNormalOffset, color, colorAdd, emission, lit, hasTexture,
-            texture, lightDir, lightColor, skyAmbient, groundAmbient, shadows, shadowMap, shadowTexel, shadowStrength,
-            eye, fogColor, fog, exposure;
+        GLint viewProj, shadowViewProj, uvTransform, shadowNormalOffset, color, colorAdd, emission, texture, lightDir,
+            lightColor, skyAmbient, groundAmbient, shadowMap, shadowStrength, shadowTexel, eye, fogColor, fog, exposure;
+    };
+    // One compiled combination of lighting, texture and shadows.
+    struct SurfaceVariant {
+        std::unique_ptr<GlProgram> program;
+        SurfaceUniforms u{};
+        std::uint64_t frame = 0;  // the frame whose shared uniforms it holds
+        bool failed = false;
     };
     struct Environment {
         glm::vec3 lightDir{0.0f, 1.0f, 0.0f};
@@ -79,7 +86,15 @@ private:
         glm::vec3 fog{0.0f};  // start, end, on
         glm::vec3 skyTop{0.4f, 0.6f, 0.9f}, skyHorizon{0.8f, 0.9f, 1.0f}, skyBelow{0.7f};
     };
+    // What every surface program of a frame shares.
+    struct FrameUniforms {
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 eye{0.0f};
+        Environment env;
+    };
 
+    SurfaceVariant* Variant(bool lit, bool texture, bool shadows, std::string* error = nullptr);
+    void UseVariant(SurfaceVariant& v);
     Environment ReadEnvironment(const Camera& camera, const Light* sun) const;
     bool RenderShadows(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Light& sun);
     void UploadInstances(const std::vector<DrawInstance>& instances);
@@ -92,11 +107,15 @@ private:
 
     RendererSettings settings_;
     bool ready_ = false;
-    GlProgram surface_, shadow_, sky_, quad_;
-    SurfaceUniforms su_{};
+    SurfaceVariant variants_[8];
+    SurfaceVariant* current_ = nullptr;
+    FrameUniforms frame_;
+    std::uint64_t frameIndex_ = 0;
+    GlProgram shadow_, sky_, quad_;
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
-    GLuint skyArray_ = 0;
+    GLuint skyArray_ = 0, skyVertices_ = 0, skyIndices_ = 0;
+    GLsizei skyIndexCount_ = 0;
     GLuint quadArray_ = 0, quadVertices_ = 0, quadIndices_ = 0;
     GLsizeiptr quadVertexCapacity_ = 0, quadIndexCapacity_ = 0;
     GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;

@@ -1,8 +1,16 @@
 #include "engine/backends/sdl_gl/GlShaders.h"
 
+#include <string>
+
 namespace engine {
 
-const char* const GlShaders::kSurfaceVertex = R"(#version 300 es
+// Lighting is worked out per vertex (our meshes are faceted, so that is exact
+// on flat faces) and only the shadow, the filmic curve and the fog per pixel:
+// software renderers spend their time in the fragment shader.
+// Variants are compiled with LIT, TEXTURE and SHADOWS defined to 0 or 1 in
+// place of branching on uniforms: a software renderer runs both sides of a
+// branch, so an unused shadow or texture lookup would cost every pixel.
+const char* const GlShaders::kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -15,104 +23,112 @@ layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
 
 uniform mat4 uViewProj;
-uniform mat4 uShadowViewProj;
+uniform vec3 uEye;
+uniform vec3 uFog;           // start, end, on
+#if TEXTURE
 uniform vec4 uUvTransform;
-uniform float uShadowNormalOffset;
-
-out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
+#endif
+#if LIT
+uniform vec3 uLightDir;      // towards the light
+uniform vec3 uLightColor;    // linear, colour x intensity
+uniform vec3 uSkyAmbient;    // linear
+uniform vec3 uGroundAmbient; // linear
+out vec3 vAmbient;
+out vec3 vDirect;
+#endif
+#if SHADOWS
+uniform mat4 uShadowViewProj;
+uniform float uShadowNormalOffset;
 out vec4 vShadow;
+#endif
+out float vVisible;
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+#if TEXTURE
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
+#if LIT
+    // Lighting per vertex is exact on the flat faces our meshes are made of.
+    // Slightly wrapped diffuse: the side away from the sun is shaded, never black.
+    float diffuse = clamp(dot(n, uLightDir) * 0.9 + 0.1, 0.0, 1.0);
+    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vDirect = uLightColor * diffuse;
+#endif
+#if SHADOWS
     // Pushed out along the normal so a lit surface does not shadow itself.
-    vShadow = uShadowViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+    vShadow = uShadowViewProj * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+#endif
+    vVisible = uFog.z > 0.5 ? clamp((uFog.y - distance(world.xyz, uEye)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0)
+                            : 1.0;
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const GlShaders::kSurfaceFragment = R"(#version 300 es
+const char* const GlShaders::kSurfaceFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vShadow;
-
-uniform vec4 uColor;
+uniform vec4 uColor;         // linear when lit
 uniform vec3 uColorAdd;
 uniform vec3 uEmission;
-uniform int uLit;
-uniform int uHasTexture;
-uniform sampler2D uTexture;
-
-uniform vec3 uLightDir;      // towards the light
-uniform vec3 uLightColor;    // colour x intensity
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-uniform float uShadowStrength;
-
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec3 uFog;           // start, end, on
+in float vVisible;
+#if TEXTURE
+uniform sampler2D uTexture;
+in vec2 vUv;
+#endif
+#if LIT
 uniform float uExposure;
+in vec3 vAmbient;
+in vec3 vDirect;
+#endif
+#if SHADOWS
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;  // one texel of the map, in its coordinates
+in vec4 vShadow;
+#endif
 
 out vec4 outColor;
 
-float Shadow() {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps: soft edges at the cost of one texture read each.
-    vec2 d = uShadowTexel * 0.75;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
-    return lit * 0.25;
-}
-
-// Light adds up in linear space; colours are written in display space.
-vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
-vec3 ToDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
-// A filmic curve: bright sunlit surfaces roll off instead of clipping to white.
-vec3 ToneMap(vec3 x) {
-    x *= uExposure;
-    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-}
-
 void main() {
     vec4 albedo = uColor;
-    if (uHasTexture == 1) albedo *= texture(uTexture, vUv);
+#if TEXTURE
+    vec4 t = texture(uTexture, vUv);
+#if LIT
+    t.rgb *= t.rgb;
+#endif
+    albedo *= t;
+#endif
+#if LIT
+    float lit = 1.0;
+#if SHADOWS
+    // Four filtered taps (each blends four comparisons): soft edges without
+    // stair steps. Outside the map is in the light.
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
+    float d = uShadowTexel * 0.8;
+    float seen = texture(uShadowMap, p + vec3(-d, -d, 0.0)) + texture(uShadowMap, p + vec3(d, -d, 0.0)) +
+                 texture(uShadowMap, p + vec3(-d, d, 0.0)) + texture(uShadowMap, p + vec3(d, d, 0.0));
+    lit = 1.0 - uShadowStrength * (1.0 - seen * 0.25) * inside.x * inside.y * inside.z;
+#endif
+    // Light adds up in linear space (gamma 2); a filmic curve rolls bright
+    // surfaces off instead of clipping them to white.
+    vec3 x = albedo.rgb * (vAmbient + vDirect * lit) * uExposure;
+    vec3 color = sqrt(clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0));
+#else
     vec3 color = albedo.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        // Slightly wrapped diffuse: the side away from the sun is shaded, never black.
-        float diffuse = clamp(dot(n, uLightDir) * 0.9 + 0.1, 0.0, 1.0);
-        float shadow = uShadows == 1 ? mix(1.0, Shadow(), uShadowStrength) : 1.0;
-        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        vec3 light = ToLinear(ambient) + ToLinear(uLightColor) * diffuse * shadow;
-        color = ToDisplay(ToneMap(ToLinear(albedo.rgb) * light));
-    }
+#endif
     color += uColorAdd + uEmission;
-    if (uFog.z > 0.5) {
-        float visible = clamp((uFog.y - distance(vWorld, uEye)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-        color = mix(uFogColor, color, visible);
-    }
-    outColor = vec4(color, albedo.a);
+    outColor = vec4(mix(uFogColor, color, vVisible), albedo.a);
 }
 )";
 
-const char* const GlShaders::kShadowVertex = R"(#version 300 es
+const char* const GlShaders::kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
@@ -124,44 +140,45 @@ void main() {
 }
 )";
 
-const char* const GlShaders::kShadowFragment = R"(#version 300 es
+const char* const GlShaders::kShadowFragment = R"(
 precision mediump float;
 void main() {}
 )";
 
-const char* const GlShaders::kSkyVertex = R"(#version 300 es
+// The sky is a grid over the screen coloured per vertex: its gradient is
+// smooth enough for that, and the pixels behind the track cost nothing.
+const char* const GlShaders::kSkyVertex = R"(
+layout(location = 0) in vec2 aPosition;  // -1..1 across the screen
 uniform mat4 uInvViewProj;
-out vec4 vRay;
-void main() {
-    // One triangle over the whole screen, on the far plane.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vRay = uInvViewProj * vec4(p, 1.0, 1.0);
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const GlShaders::kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec4 vRay;
 uniform vec3 uEye;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBelow;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-out vec4 outColor;
+out vec3 vColor;
 void main() {
-    vec3 dir = normalize(vRay.xyz / vRay.w - uEye);
+    vec4 far = uInvViewProj * vec4(aPosition, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
     float up = dir.y;
-    vec3 color = up >= 0.0 ? mix(uHorizon, uTop, pow(clamp(up * 1.4, 0.0, 1.0), 0.7))
-                           : mix(uHorizon, uBelow, clamp(-up * 3.0, 0.0, 1.0));
+    float t = clamp(up * 1.6, 0.0, 1.0);
+    vec3 color = up >= 0.0 ? mix(uHorizon, uTop, t * (2.0 - t)) : mix(uHorizon, uBelow, clamp(-up * 3.0, 0.0, 1.0));
+    // A soft glow around the sun.
     float sun = max(dot(dir, uSunDir), 0.0);
-    color += uSunColor * (pow(sun, 600.0) * 0.6 + pow(sun, 24.0) * 0.12);
-    outColor = vec4(color, 1.0);
+    color += uSunColor * (pow(sun, 24.0) * 0.15);
+    vColor = color;
+    gl_Position = vec4(aPosition, 1.0, 1.0);
 }
 )";
 
-const char* const GlShaders::kQuadVertex = R"(#version 300 es
+const char* const GlShaders::kSkyFragment = R"(
+precision mediump float;
+in vec3 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(vColor, 1.0); }
+)";
+
+const char* const GlShaders::kQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -178,7 +195,7 @@ void main() {
 }
 )";
 
-const char* const GlShaders::kQuadFragment = R"(#version 300 es
+const char* const GlShaders::kQuadFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -207,5 +224,13 @@ void main() {
     outColor = c;
 }
 )";
+
+std::string GlShaders::Source(const char* body, bool lit, bool texture, bool shadows) {
+    std::string out = "#version 300 es\n";
+    out += std::string("#define LIT ") + (lit ? "1" : "0") + "\n";
+    out += std::string("#define TEXTURE ") + (texture ? "1" : "0") + "\n";
+    out += std::string("#define SHADOWS ") + (shadows ? "1" : "0") + "\n";
+    return out + body;
+}
 
 }  // namespace engine

@@ -216,7 +216,6 @@ int main(int argc, char** argv) {
         settings.allowOffscreen = shooting;
         settings.fitToDisplay = !shooting;
         if (const char* font = std::getenv("FD_FONT"); font && *font) settings.renderer.fontPath = font;
-        if (const char* e = std::getenv("FD_EXP_SHADOW")) settings.renderer.shadowMapSize = std::atoi(e);
         window = engine::SdlGlBackend::Open(settings, error);
         if (!window) {
             std::fprintf(stderr, "fortune-dash: cannot open the game window: %s\n", error.c_str());

@@ -258,7 +258,7 @@ GlRenderer::Environment GlRenderer::ReadEnvironment(const Camera& camera, const 
     glm::vec3 sky = Rgb(camera.backgroundColor);
     SkyColorOf(rs.skyMaterial.get(), sky);
     // Deeper overhead, paler toward the horizon, where it meets the fog.
-    env.skyTop = glm::mix(sky, glm::vec3(0.18f, 0.45f, 0.92f), 0.45f);
+    env.skyTop = glm::mix(sky, glm::vec3(0.16f, 0.44f, 0.93f), 0.6f);
     env.skyHorizon = rs.fog ? env.fogColor : glm::mix(sky, glm::vec3(1.0f), 0.55f);
     env.skyBelow = env.skyHorizon * 0.92f;
     return env;

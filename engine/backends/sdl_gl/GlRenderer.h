@@ -28,8 +28,8 @@ class Scene;
 struct RendererSettings {
     std::string fontPath = Font::kDefaultPath;  // the default font of texts
     int shadowMapSize = 1024;                   // texels across; 0 turns shadows off
-    float shadowDistance = 40.0f;               // how far ahead of the camera shadows show
-    float shadowStrength = 0.6f;                // 1: no direct light in shadow
+    float shadowDistance = 35.0f;               // how far ahead of the camera shadows show
+    float shadowStrength = 0.7f;                // 1: no direct light in shadow
     float exposure = 1.0f;                      // scales light before the filmic curve
     LayerMask visibleLayers = LayerMask::Everything();
 };

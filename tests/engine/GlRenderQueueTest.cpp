@@ -72,7 +72,7 @@ TEST_F(GlRenderQueueTest, LeavesOutWhatTheCameraCannotSee) {
         {"behind the camera", {0, 0, -10}, {1, 1, 1}, false},
         {"past the far plane", {0, 0, 150}, {1, 1, 1}, false},
         {"far off to the side", {60, 0, 10}, {1, 1, 1}, false},
-        {"centre outside, edge reaching in", {12, 0, 10}, {10, 1, 1}, true},
+        {"centre outside, edge reaching in", {8, 0, 10}, {10, 1, 1}, true},  // the view is 6.5 wide there
         {"around the camera", {0, 0, 0}, {50, 50, 50}, true},
     };
     auto material = MakeMaterial("Standard");
@@ -178,11 +178,11 @@ TEST_F(GlRenderQueueTest, MirroredPlacementsGetTheirOwnBatch) {
 }
 
 TEST_F(GlRenderQueueTest, ShadowCastersAreOpaqueCastingRenderersBatchedByMesh) {
-    Place({0, 0, 10}, MakeMaterial("Standard", {1, 0, 0, 1}));
-    Place({1, 0, 10}, MakeMaterial("Standard", {0, 1, 0, 1}));
-    Place({2, 0, 10}, MakeMaterial("Transparent", {1, 1, 1, 0.5f}));
-    Place({3, 0, 10}, MakeMaterial("Standard"))->castShadows = false;
-    Place({4, 0, 10}, MakeMaterial("Standard"), "sphere");
+    Place({-2, 0, 10}, MakeMaterial("Standard", {1, 0, 0, 1}));
+    Place({-1, 0, 10}, MakeMaterial("Standard", {0, 1, 0, 1}));
+    Place({0, 0, 10}, MakeMaterial("Transparent", {1, 1, 1, 0.5f}));
+    Place({1, 0, 10}, MakeMaterial("Standard"))->castShadows = false;
+    Place({2, 0, 10}, MakeMaterial("Standard"), "sphere");
     RenderQueue q;
     q.BuildShadowCasters(MeshRenderer::Active(&scene), camera->ViewFrustum());
     ASSERT_EQ(q.Opaque().size(), 2u);  // the boxes of both colours together, and the sphere

@@ -24,7 +24,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     font->impl_ = std::make_unique<Impl>();
     font->path_ = path;
     const unsigned char* data = font->file_.data();
-    const int offset = font->file_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    // Shorter than a font's table directory: the reader would run off its end.
+    const int offset = font->file_.size() < 64 ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&font->impl_->info, data, offset)) {
         error = "not a TrueType font: " + path;
         return nullptr;

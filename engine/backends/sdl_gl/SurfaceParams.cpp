@@ -32,7 +32,8 @@ SurfaceParams SurfaceParams::From(const Material* material) {
     if (shader == "Particles") {
         p.kind = SurfaceKind::Particles;
         p.transparent = true;
-        p.color = ColorOr(m, "_TintColor", glm::vec4(0.5f)) * 2.0f;
+        const glm::vec4 tint = ColorOr(m, "_TintColor", glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+        p.color = glm::vec4(glm::vec3(tint) * 2.0f, tint.a);
         return p;
     }
     if (shader == "Unlit") {

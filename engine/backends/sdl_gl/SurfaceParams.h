@@ -15,7 +15,7 @@ enum class SurfaceKind { Lit, Unlit, Particles };
 struct SurfaceParams {
     SurfaceKind kind = SurfaceKind::Lit;
     bool transparent = false;           // blended, drawn back to front after opaque surfaces
-    glm::vec4 color{1.0f};              // _Color, or _TintColor x 2 for particles
+    glm::vec4 color{1.0f};              // _Color, or _TintColor's colour x 2 for particles
     glm::vec3 colorAdd{0.0f};           // _ColorAdd
     glm::vec3 emission{0.0f};           // _EmissionColor, only with the _EMISSION keyword
     std::string texture;                // _MainTex path under assets/ ("" for none)

@@ -66,41 +66,37 @@ std::vector<Char> Parse(std::string_view text, const TextSettings& s) {
         const bool closing = !tag.empty() && tag.front() == '/';
         if (closing) tag.remove_prefix(1);
         std::string_view value;
-        bool known = true;
+        const bool known = tag == "b" || tag == "i" || (closing && (tag == "color" || tag == "size")) ||
+                           (!closing && (TagValue(tag, "color", value) || TagValue(tag, "size", value)));
+        if (!known) continue;
+        // The text before the tag keeps the style it was written in.
+        emit(text.substr(plainFrom, i - plainFrom));
+        plainFrom = close + 1;
+        i = close;
         if (tag == "b") {
             bold = std::max(0, bold + (closing ? -1 : 1));
         } else if (tag == "i") {
             italic = std::max(0, italic + (closing ? -1 : 1));
         } else if (closing && tag == "color") {
             if (colors.size() > 1) colors.pop_back();
-        } else if (closing && tag == "size") {
+        } else if (closing) {
             if (sizes.size() > 1) sizes.pop_back();
-        } else if (!closing && TagValue(tag, "color", value)) {
+        } else if (TagValue(tag, "color", value)) {
             Style st = colors.back();
             glm::vec4 c;
             if (TextLayout::ParseColor(value, c)) st.color = glm::vec4(glm::vec3(c), c.a * base.color.a);
             colors.push_back(st);
-        } else if (!closing && TagValue(tag, "size", value)) {
+        } else {
             Style st = sizes.back();
             float size = 0.0f;
             std::string number(value);
-            if (!number.empty() && number.back() == '%') {
-                number.pop_back();
-                if (auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), size);
-                    ec == std::errc())
-                    st.size = base.size * size / 100.0f;
-            } else if (auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), size);
-                       ec == std::errc() && size > 0.0f) {
-                st.size = size;
-            }
+            const bool percent = !number.empty() && number.back() == '%';
+            if (percent) number.pop_back();
+            if (auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), size);
+                ec == std::errc() && size > 0.0f)
+                st.size = percent ? base.size * size / 100.0f : size;
             sizes.push_back(st);
-        } else {
-            known = false;
         }
-        if (!known) continue;
-        emit(text.substr(plainFrom, i - plainFrom));
-        plainFrom = close + 1;
-        i = close;
     }
     emit(text.substr(plainFrom));
     return out;

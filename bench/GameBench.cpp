@@ -29,8 +29,10 @@ struct Playing {
     std::unique_ptr<game::GameHost> host;
     std::unique_ptr<game::AutoPlayer> bot;
     std::ostringstream lines;
-    explicit Playing(const char* tag) {
+    explicit Playing(const char* tag, int skipLevels = 0) {
         host = std::make_unique<game::GameHost>(Options(tag));
+        host->RunFrame();
+        for (int i = 0; i < skipLevels; ++i) host->App()->DebugNextLevel();
         bot = std::make_unique<game::AutoPlayer>(*host, 0, lines);
         host->Backend().feedInput = [this] { bot->FeedInput(); };
         while (host->StateName() != "GS_STARTED") Frame();
@@ -49,6 +51,15 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     state.counters["runs"] = game.bot->Runs();
 }
 BENCHMARK(BM_RunningLevelFrame);
+
+// The same on one of the longest levels: eight slots of the hardest pools with
+// turns, platforms and thieves (level 61 onwards).
+void BM_LongLevelFrame(benchmark::State& state) {
+    Playing game("long", 60);
+    for (auto _ : state) game.Frame();
+    state.counters["runs"] = game.bot->Runs();
+}
+BENCHMARK(BM_LongLevelFrame);
 
 // Building a level: sections, character and checkpoints.
 void BM_LevelWarmup(benchmark::State& state) {

@@ -42,27 +42,35 @@ float HalfWidthOf(const engine::SceneObject& o) {
 AutoPlayer::AutoPlayer(GameHost& host, int runsToPlay, std::ostream& out)
     : host_(host), out_(out), runsToPlay_(runsToPlay) {}
 
-void AutoPlayer::CollectAhead(std::vector<Seen>& out) const {
+void AutoPlayer::WatchLevel() {
+    watched_.clear();
     CoreController* core = host_.Core();
     if (!core || !core->dynamicCont) return;
+    for (engine::Component* c : core->dynamicCont->Owner().GetComponentsInChildren<engine::Component>())
+        if (dynamic_cast<PickUpItem*>(c) || dynamic_cast<ConutinuePickUpZone*>(c) || dynamic_cast<ThresholdRichZone*>(c) ||
+            dynamic_cast<SlotMachine*>(c))
+            watched_.push_back({c, HalfWidthOf(c->Owner())});
+}
+
+void AutoPlayer::CollectAhead(std::vector<Seen>& out) const {
     const int richness = host_.Richness();
-    engine::SceneObject& root = core->dynamicCont->Owner();
-    for (PickUpItem* p : root.GetComponentsInChildren<PickUpItem>()) {
-        float v = static_cast<float>(p->Value());  // the signed money it applies
-        out.push_back({p->GetTransform().Position(), HalfWidthOf(p->Owner()), v});
-    }
-    for (ConutinuePickUpZone* z : root.GetComponentsInChildren<ConutinuePickUpZone>())
-        out.push_back({z->GetTransform().Position(), HalfWidthOf(z->Owner()),
-                       z->typeItem == TypeItem::Rich ? 25.0f : -25.0f});
-    for (ThresholdRichZone* t : root.GetComponentsInChildren<ThresholdRichZone>()) {
-        out.push_back({t->GetTransform().Position(), HalfWidthOf(t->Owner()),
-                       richness >= t->thresholdToPass ? 1.0f : -1000.0f});
-    }
-    for (SlotMachine* s : root.GetComponentsInChildren<SlotMachine>()) {
-        // prctWin is the share of draws that lose.
-        float lose = std::clamp(s->prctWin, 0.0f, 100.0f) / 100.0f;
-        float win = 0.5f * (s->minMaxWin.x + s->minMaxWin.y), loss = 0.5f * (s->minMaxLoose.x + s->minMaxLoose.y);
-        out.push_back({s->GetTransform().Position(), HalfWidthOf(s->Owner()), (1 - lose) * win - lose * loss});
+    for (const Watched& w : watched_) {
+        engine::Component* c = w.element.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        glm::vec3 at = c->GetTransform().Position();
+        if (auto* p = dynamic_cast<PickUpItem*>(c)) {
+            if (!p->IsUse()) out.push_back({at, w.halfWidth, p->Value()});
+        } else if (auto* z = dynamic_cast<ConutinuePickUpZone*>(c)) {
+            out.push_back({at, w.halfWidth, z->typeItem == TypeItem::Rich ? 25.0f : -25.0f});
+        } else if (auto* t = dynamic_cast<ThresholdRichZone*>(c)) {
+            if (!t->IsUse()) out.push_back({at, w.halfWidth, richness >= t->thresholdToPass ? 1.0f : -1000.0f});
+        } else if (auto* s = dynamic_cast<SlotMachine*>(c)) {
+            if (s->IsUse()) continue;
+            // prctWin is the share of draws that lose.
+            float lose = std::clamp(s->prctWin, 0.0f, 100.0f) / 100.0f;
+            float win = 0.5f * (s->minMaxWin.x + s->minMaxWin.y), loss = 0.5f * (s->minMaxLoose.x + s->minMaxLoose.y);
+            out.push_back({at, w.halfWidth, (1 - lose) * win - lose * loss});
+        }
     }
 }
 
@@ -170,6 +178,7 @@ void AutoPlayer::AfterFrame() {
             runStart_ = engine::Time::GameTimeExact();
             app->Go();
             runReport_.BeginRun(host_, levelNumber_);
+            WatchLevel();
         }
     } else if (state == "GS_STARTED" || state == "GS_SECTION_ENDING" || state == "GS_SECTION_TRANSTION") {
         if (state == "GS_STARTED") Steer();

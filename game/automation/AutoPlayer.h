@@ -51,6 +51,7 @@ private:
     void Steer();
     float ChooseLane(float currentX, float leftLimit, float rightLimit);
     void CollectAhead(std::vector<Seen>& out) const;
+    void WatchLevel();
     void EndRun(bool won);
 
     GameHost& host_;
@@ -66,6 +67,12 @@ private:
     bool revives_ = true;
     std::ostream* report_ = nullptr;
     RunReport runReport_;
+    // The track elements of the level being played, found once per run.
+    struct Watched {
+        engine::Ref<engine::Component> element;
+        float halfWidth;
+    };
+    std::vector<Watched> watched_;
 
     // The finger.
     bool fingerDown_ = false;

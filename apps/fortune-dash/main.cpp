@@ -79,9 +79,9 @@ public:
         rect->anchorMin = rect->anchorMax = {0.5f, 0.0f};
         rect->pivot = {0.5f, 0.0f};
         rect->SetAnchoredPosition({0.0f, 260.0f});
-        rect->sizeDelta = {720.0f, 130.0f};
+        rect->sizeDelta = {940.0f, 130.0f};
         auto* back = pill->AddComponent<engine::Image>();
-        back->color = {0.08f, 0.12f, 0.25f, 0.45f};
+        back->color = {0.10f, 0.16f, 0.35f, 0.6f};
         back->raycastTarget = false;  // the prompt must not swallow the tap it asks for
         engine::SceneObject* label = scene.CreateObject("Label", &pill->GetTransform());
         auto* labelRect = label->AddComponent<engine::UiRect>();
@@ -89,7 +89,7 @@ public:
         labelRect->anchorMax = {1.0f, 1.0f};
         labelRect->sizeDelta = {0.0f, 0.0f};
         text_ = label->AddComponent<engine::UiText>();
-        text_->fontSize = 60;
+        text_->fontSize = 56;
         text_->alignment = engine::TextAnchor::MiddleCenter;
         text_->raycastTarget = false;
         prompt_ = root;

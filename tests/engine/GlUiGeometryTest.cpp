@@ -153,6 +153,27 @@ TEST_F(GlUiSceneTest, ANestedCanvasWithItsOwnSortingDrawsOverLaterSiblings) {
     EXPECT_EQ(DrawnColours(), (std::vector<glm::vec4>{{1, 1, 0, 1}, {0, 0, 1, 1}}));
 }
 
+TEST_F(GlUiSceneTest, WorldSpaceCanvasesDrawInTheWorldWhereTheyStand) {
+    SceneObject* sign = scene.CreateObject("Sign");
+    auto* canvas = sign->AddComponent<Canvas>();
+    canvas->renderMode = CanvasRenderMode::WorldSpace;
+    // Placed once it is a world canvas: an overlay places itself.
+    sign->GetTransform().SetPosition({2, 3, 10});
+    sign->GetTransform().SetLocalScale(glm::vec3(0.01f));
+    auto* rect = sign->AddComponent<UiRect>();
+    rect->sizeDelta = {200, 100};
+    AddImage(sign, "Board", {1, 0, 1, 1}, {0, 0});
+    UiGeometry ui;
+    ui.Build(scene, {});
+    EXPECT_TRUE(ui.Overlay().Empty());
+    ASSERT_EQ(ui.World().Vertices().size(), 4u);
+    // The board's corner is the sign's bottom-left corner, one world unit per 100 canvas units.
+    const glm::vec3 corner = ui.World().Vertices()[0].position;
+    EXPECT_NEAR(corner.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(corner.y, 2.5f, 1e-4f);
+    EXPECT_NEAR(corner.z, 10.0f, 1e-4f);
+}
+
 TEST(GlBillboardsTest, ParticlesFaceTheCameraAtTheirSizeAndColour) {
     std::vector<Particle> particles(2);
     particles[0].position = {1, 2, 3};

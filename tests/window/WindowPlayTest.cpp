@@ -20,6 +20,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Under AddressSanitizer the game still stops on any memory error, but its leak
+// check is off in a window: SDL's D-Bus link and the GL driver keep a few
+// allocations to the end of the process that no call of ours can release.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kSanitizerSettings = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
+#else
+constexpr const char* kSanitizerSettings = "";
+#endif
+
 struct GameRun {
     int exitCode = -1;
     bool crashed = false;
@@ -40,7 +49,7 @@ protected:
     // standard error is kept, its standard output dropped.
     GameRun Game(const std::string& args, const std::string& env = "") {
         const fs::path err = folder / "stderr.txt";
-        const std::string command = env + " '" FD_GAME_PATH "' --assets '" FD_SOURCE_DIR "/assets' --data-dir '" +
+        const std::string command = kSanitizerSettings + env + " '" FD_GAME_PATH "' --assets '" FD_SOURCE_DIR "/assets' --data-dir '" +
                                     (folder / "data").string() + "' " + args + " > /dev/null 2> '" + err.string() +
                                     "'";
         const int status = std::system(command.c_str());

@@ -1,7 +1,11 @@
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/sdl_gl/SdlAudioDevice.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -57,6 +61,17 @@ std::unique_ptr<SdlGlBackend> SdlGlBackend::Open(const SdlGlOptions& options, st
     // A click that focuses the window is a tap too; a touch is not also a mouse.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // With no display at all, say so at once (or go straight off screen)
+    // instead of letting SDL probe each windowing system in turn.
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        if (!options.allowOffscreen) {
+            error = "no display to open a window on (DISPLAY is not set): run under a desktop or xvfb-run, or use "
+                    "--headless";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display to open a window on: ") + SDL_GetError();
         return nullptr;
@@ -116,6 +131,7 @@ std::unique_ptr<SdlGlBackend> SdlGlBackend::Open(const SdlGlOptions& options, st
         return nullptr;
     }
     b->UpdateDrawableSize();
+    if (options.audio) b->ownsAudio_ = SdlAudioDevice::OpenInto(AudioSystem::Instance());
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info("Window " + std::to_string(b->drawableWidth_) + "x" + std::to_string(b->drawableHeight_) + " on " +
               b->driver_ + ", " + b->glVersion_ + " (" + (renderer ? renderer : "?") + ")");
@@ -123,10 +139,13 @@ std::unique_ptr<SdlGlBackend> SdlGlBackend::Open(const SdlGlOptions& options, st
 }
 
 SdlGlBackend::~SdlGlBackend() {
+    if (ownsAudio_) AudioSystem::Instance().UseNullDevice();  // before SDL lets the device go
     renderer_.reset();  // its GL objects go while the context is still there
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last part of SDL in use: let it release what it holds (its D-Bus link).
+    if (ownsVideo_ && SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 void SdlGlBackend::UpdateDrawableSize() {
@@ -311,6 +330,7 @@ void SdlGlBackend::RunFrame(Scene& scene) {
     }
     firstFrame_ = false;
     scene.EndFrame();
+    AudioSystem::Instance().Pump();
     Pace();
 }
 

@@ -27,6 +27,8 @@ struct SdlGlOptions {
     // Without a display, draw into an off-screen surface instead of failing
     // (pictures only: nobody sees the window).
     bool allowOffscreen = false;
+    // Open the sound device (SDL audio); without one the game goes on silent.
+    bool audio = true;
     // Shrink a window taller than the screen, keeping its shape.
     bool fitToDisplay = true;
     RendererSettings renderer;
@@ -70,6 +72,7 @@ public:
     long long FramesDrawn() const { return framesDrawn_; }
 
 private:
+    bool ownsAudio_ = false;  // the sound device was opened here
     SdlGlBackend() = default;
     void PumpEvents(Scene& scene);
     void HandleWindowEvent(const SDL_Event& event, Scene& scene);

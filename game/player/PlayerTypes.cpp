@@ -14,6 +14,7 @@
 #include "engine/serial/TypeRegistry.h"
 #include "game/player/AIHandler.h"
 #include "game/player/CamController.h"
+#include "game/player/CharacterPose.h"
 #include "game/player/CheckpointsHandler.h"
 #include "game/player/ContinuePickUpHandler.h"
 #include "game/player/InputController.h"
@@ -42,6 +43,7 @@ void RegisterPlayerTypes(engine::TypeRegistry& registry) {
         .Method("ExitShopSkinMode", &Player::ExitShopSkinMode);
     registry.RegisterComponent<MovePlayer>("MovePlayer").Method("EndTurn", &MovePlayer::EndTurn);
     registry.RegisterComponent<RichManagePlayer>("RichManagePlayer");
+    registry.RegisterComponent<CharacterPose>("CharacterPose");
     registry.RegisterComponent<VisualPlayerRichPoor>("VisualPlayerRichPoor");
     registry.RegisterComponent<PlayerGauge>("PlayerGauge");
     registry.RegisterComponent<RichLevelObject>("RichLevelObject");

@@ -6,6 +6,8 @@
 #   mid-run        eight seconds into that run
 #   slot-machine   the first level with a slot machine near its start (seed 5, after seven levels)
 #   finish         the end of the seed 7 run, through the finish zones
+#   turn           the first turn of seed 1's first level
+#   thief          pickpockets and a toll row on seed 1's thirteenth level
 # When the levels change, the moments may need moving.
 set -euo pipefail
 
@@ -39,3 +41,6 @@ shot mid-run 7 8
 "$game" --headless --autoplay --levels 7 --seed 5 --data-dir "$work/level8" --assets "$root/assets" >/dev/null 2>&1
 shot slot-machine 5 5 "$work/level8"
 shot finish 7 22
+shot turn 1 12
+"$game" --headless --autoplay --levels 12 --seed 1 --data-dir "$work/level13" --assets "$root/assets" >/dev/null 2>&1
+shot thief 1 4 "$work/level13"

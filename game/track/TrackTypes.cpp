@@ -23,6 +23,7 @@
 #include "game/track/PrefabSpawner.h"
 #include "game/track/RandomSpawnItems.h"
 #include "game/track/SlotMachine.h"
+#include "game/track/SlotReels.h"
 #include "game/track/ThresholdRichZone.h"
 #include "game/track/TriggerMovingPlatforme.h"
 #include "game/track/TurnZone.h"
@@ -42,6 +43,7 @@ void RegisterTrackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<DisableObjectOnTrigger>("DisableObjectOnTrigger");
     registry.RegisterComponent<DisableObjectOnTriggerHandler>("DisableObjectOnTriggerHandler");
     registry.RegisterComponent<SlotMachine>("SlotMachine").Method("DisableAllObject", &SlotMachine::DisableAllObject);
+    registry.RegisterComponent<SlotReels>("SlotReels");
     registry.RegisterComponent<WinZone>("WinZone").Method("Pass", &WinZone::Pass);
     registry.RegisterComponent<EndAnimBool>("EndAnimBool");
 

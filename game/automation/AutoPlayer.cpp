@@ -32,11 +32,6 @@ constexpr float kBadMargin = 0.35f;
 constexpr float kGoodMargin = 0.15f;
 constexpr double kStuckSeconds = 600.0; // a run this long is stuck: give up on it
 
-float HalfWidthOf(const engine::SceneObject& o) {
-    auto* box = o.GetComponentInChildren<engine::BoxCollider>(engine::Search{true, true});
-    if (!box) return 0.5f;
-    return 0.5f * box->size.x * box->Owner().GetTransform().LossyScale().x;
-}
 }  // namespace
 
 AutoPlayer::AutoPlayer(GameHost& host, int runsToPlay, std::ostream& out)
@@ -49,7 +44,7 @@ void AutoPlayer::WatchLevel() {
     for (engine::Component* c : core->dynamicCont->Owner().GetComponentsInChildren<engine::Component>())
         if (dynamic_cast<PickUpItem*>(c) || dynamic_cast<ConutinuePickUpZone*>(c) || dynamic_cast<ThresholdRichZone*>(c) ||
             dynamic_cast<SlotMachine*>(c))
-            watched_.push_back({c, HalfWidthOf(c->Owner())});
+            watched_.push_back({c, RunReport::HalfWidthOf(c->Owner())});
 }
 
 void AutoPlayer::CollectAhead(std::vector<Seen>& out) const {

@@ -28,10 +28,6 @@ namespace game {
 namespace {
 constexpr float kBodyRadius = 0.35f;
 
-float HalfWidth(const engine::SceneObject& o) {
-    auto* box = o.GetComponentInChildren<engine::BoxCollider>(engine::Search{true, true});
-    return box ? 0.5f * box->size.x * box->Owner().GetTransform().LossyScale().x : 0.5f;
-}
 // Elements that know they were used say so; the others were met when the
 // body's lane covered them as it passed.
 bool Used(const engine::Component& c, const std::string& kind, bool laneCovered) {
@@ -41,6 +37,11 @@ bool Used(const engine::Component& c, const std::string& kind, bool laneCovered)
     return kind == "turn" || kind == "checkpoint" || laneCovered;
 }
 }  // namespace
+
+float RunReport::HalfWidthOf(const engine::SceneObject& o) {
+    auto* box = o.GetComponentInChildren<engine::BoxCollider>(engine::Search{true, true});
+    return box ? 0.5f * box->size.x * box->Owner().GetTransform().LossyScale().x : 0.5f;
+}
 
 std::string RunReport::KindOf(const engine::Component& c) {
     if (auto* p = dynamic_cast<const PickUpItem*>(&c)) {
@@ -68,7 +69,7 @@ void RunReport::BeginRun(GameHost& host, std::int64_t levelNumber) {
     if (!core || !core->dynamicCont) return;
     for (engine::Component* c : core->dynamicCont->Owner().GetComponentsInChildren<engine::Component>()) {
         std::string kind = KindOf(*c);
-        if (!kind.empty()) elements_.push_back({c, kind, HalfWidth(c->Owner())});
+        if (!kind.empty()) elements_.push_back({c, kind, HalfWidthOf(c->Owner())});
     }
     for (const auto& s : core->CurrentSections)
         if (s && s->endLevel) sectionEnds_.push_back({s->endLevel});

@@ -25,6 +25,8 @@ public:
 
     // The kind of track element a component is, or "" when it is none.
     static std::string KindOf(const engine::Component& c);
+    // Half the width across the road of an element's volume (0.5 without one).
+    static float HalfWidthOf(const engine::SceneObject& element);
 
 private:
     struct Tracked {

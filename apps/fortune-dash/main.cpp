@@ -178,6 +178,10 @@ int RunWindow(game::GameHost& host, engine::SdlGlBackend& window, const app::Opt
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Warnings and errors by default; FD_LOG=info shows every line.
+    const char* logLevel = std::getenv("FD_LOG");
+    engine::Log::SetMinimumLevel(logLevel && std::string(logLevel) == "info" ? engine::LogLevel::Info
+                                                                              : engine::LogLevel::Warning);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = app::Options::Parse(args, error);

@@ -221,6 +221,17 @@ void Scene::RunPendingStarts() {
 }
 
 
+void Scene::MarkDestroying(SceneObject& root, bool dying) {
+    // The whole subtree goes with its root: hidden from look-ups at once.
+    root.WalkDown(Search{true, true}, [dying](const SceneObject& node) {
+        auto& n = const_cast<SceneObject&>(node);
+        n.destroying_ = true;
+        if (dying) n.dying_ = true;
+        for (const auto& c : n.components_) c->destroying_ = true;
+        return true;
+    });
+}
+
 void Scene::Destroy(Object* object) {
     if (!object || object->destroying_) return;
     if (!live_ || tearingDown_) {
@@ -228,12 +239,7 @@ void Scene::Destroy(Object* object) {
         return;
     }
     if (auto* o = dynamic_cast<SceneObject*>(object)) {
-        o->WalkDown(Search{true, true}, [](const SceneObject& node) {
-            auto& n = const_cast<SceneObject&>(node);
-            n.destroying_ = true;
-            for (const auto& c : n.components_) c->destroying_ = true;
-            return true;
-        });
+        MarkDestroying(*o, false);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
             Log::Error("A transform cannot be destroyed on its own; destroy its object", c);
@@ -258,16 +264,7 @@ void Scene::DestroyImmediate(Object* object) {
 
 void Scene::DestroyObjectNow(SceneObject* object) {
     if (object->dying_) return;  // a callback of this destruction asked again
-    object->WalkDown(Search{true, true}, [](const SceneObject& node) {
-        const_cast<SceneObject&>(node).dying_ = true;
-        return true;
-    });
-    object->WalkDown(Search{true, true}, [](const SceneObject& node) {
-        auto& n = const_cast<SceneObject&>(node);
-        n.destroying_ = true;
-        for (const auto& c : n.components_) c->destroying_ = true;
-        return true;
-    });
+    MarkDestroying(*object, true);
     Ref<SceneObject> keep(object);
     if (object->activeInHierarchy_) object->RefreshActive(false);
     // Destruction callbacks, children before their parent.

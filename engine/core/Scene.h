@@ -112,6 +112,7 @@ private:
     void OnActivated(Component* component);
     void OnDeactivated(Component* component);
     void CollectAndFree(SceneObject* object);
+    static void MarkDestroying(SceneObject& root, bool dying);
     void DestroyObjectNow(SceneObject* object);
     void DestroyComponentNow(Component* component);
     void ProcessDestroyQueue();

@@ -172,12 +172,12 @@ void AutoPlayer::AfterFrame() {
             levelNumber_ = app->GetPlayerLevel() + 1;
             runStart_ = engine::Time::GameTimeExact();
             app->Go();
-            runReport_.BeginRun(host_, levelNumber_);
+            if (report_) runReport_.BeginRun(host_, levelNumber_);
             WatchLevel();
         }
     } else if (state == "GS_STARTED" || state == "GS_SECTION_ENDING" || state == "GS_SECTION_TRANSTION") {
         if (state == "GS_STARTED") Steer();
-        runReport_.Frame(host_);
+        if (report_) runReport_.Frame(host_);
         if (engine::Time::GameTimeExact() - runStart_ > kStuckSeconds) {
             engine::Log::Warning("The bot's run is stuck; it gives the run up");
             core->GameOver();

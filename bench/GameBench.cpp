@@ -9,14 +9,14 @@
 #include "engine/core/Time.h"
 #include "game/app/AppController.h"
 #include "game/app/SavedDataController.h"
-#include "game/automation/AutoPlayer.h"
-#include "game/automation/GameHost.h"
+#include "automation/AutoPlayer.h"
+#include "automation/GameHost.h"
 #include "game/run/CoreController.h"
 
 namespace {
 
-game::HostOptions Options(const char* tag) {
-    game::HostOptions o;
+automation::HostOptions Options(const char* tag) {
+    automation::HostOptions o;
     o.assetsFolder = FD_SOURCE_DIR "/assets";
     o.dataFolder = std::filesystem::temp_directory_path() / (std::string("fd-bench-") + tag);
     std::filesystem::remove_all(o.dataFolder);
@@ -26,14 +26,14 @@ game::HostOptions Options(const char* tag) {
 
 // A game with the bot playing, warmed up and running.
 struct Playing {
-    std::unique_ptr<game::GameHost> host;
-    std::unique_ptr<game::AutoPlayer> bot;
+    std::unique_ptr<automation::GameHost> host;
+    std::unique_ptr<automation::AutoPlayer> bot;
     std::ostringstream lines;
     explicit Playing(const char* tag, int skipLevels = 0) {
-        host = std::make_unique<game::GameHost>(Options(tag));
+        host = std::make_unique<automation::GameHost>(Options(tag));
         host->RunFrame();
         for (int i = 0; i < skipLevels; ++i) host->App()->DebugNextLevel();
-        bot = std::make_unique<game::AutoPlayer>(*host, 0, lines);
+        bot = std::make_unique<automation::AutoPlayer>(*host, 0, lines);
         host->Backend().feedInput = [this] { bot->FeedInput(); };
         while (host->StateName() != "GS_STARTED") Frame();
     }
@@ -63,7 +63,7 @@ BENCHMARK(BM_LongLevelFrame);
 
 // Building a level: sections, character and checkpoints.
 void BM_LevelWarmup(benchmark::State& state) {
-    game::GameHost host(Options("warmup"));
+    automation::GameHost host(Options("warmup"));
     host.RunFrame();
     game::CoreController& core = *host.Core();
     std::int64_t level = 0;
@@ -79,7 +79,7 @@ BENCHMARK(BM_LevelWarmup)->Iterations(200);
 // From nothing to the warmed-up level with the menu state reached.
 void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
-        game::GameHost host(Options("startup"));
+        automation::GameHost host(Options("startup"));
         host.RunFrame();
         benchmark::DoNotOptimize(host.StateName());
     }
@@ -88,7 +88,7 @@ BENCHMARK(BM_StartUp)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // One save: the record as compact JSON, written atomically to disk.
 void BM_Save(benchmark::State& state) {
-    game::GameHost host(Options("save"));
+    automation::GameHost host(Options("save"));
     host.RunFrame();
     for (auto _ : state) benchmark::DoNotOptimize(host.App()->SaveData());
 }

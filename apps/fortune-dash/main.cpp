@@ -27,15 +27,15 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "game/app/AppController.h"
-#include "game/automation/AutoPlayer.h"
-#include "game/automation/ControlSession.h"
-#include "game/automation/GameHost.h"
+#include "automation/AutoPlayer.h"
+#include "automation/ControlSession.h"
+#include "automation/GameHost.h"
 #include "game/run/CoreController.h"
 
 namespace {
 
-int RunControl(game::GameHost& host) {
-    game::ControlSession session(host);
+int RunControl(automation::GameHost& host) {
+    automation::ControlSession session(host);
     std::string line;
     while (!session.QuitRequested() && std::getline(std::cin, line)) {
         if (line.empty()) continue;
@@ -44,8 +44,8 @@ int RunControl(game::GameHost& host) {
     return 0;
 }
 
-int RunAutoplay(game::GameHost& host, int levels, const std::string& reportPath) {
-    game::AutoPlayer bot(host, levels, std::cout);
+int RunAutoplay(automation::GameHost& host, int levels, const std::string& reportPath) {
+    automation::AutoPlayer bot(host, levels, std::cout);
     std::ofstream report;
     if (!reportPath.empty()) {
         report.open(reportPath, std::ios::trunc);
@@ -68,7 +68,7 @@ int RunAutoplay(game::GameHost& host, int levels, const std::string& reportPath)
 // a run collects and goes back to the start. A line of text says so.
 class TapToPlay {
 public:
-    explicit TapToPlay(game::GameHost& host) : host_(host) {
+    explicit TapToPlay(automation::GameHost& host) : host_(host) {
         engine::Scene& scene = host.GetScene();
         engine::SceneObject* root = scene.CreateObject("TapPrompt");
         auto* canvas = root->AddComponent<engine::Canvas>();
@@ -130,7 +130,7 @@ private:
         return engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
     }
 
-    game::GameHost& host_;
+    automation::GameHost& host_;
     engine::SceneObject* prompt_ = nullptr;
     engine::UiText* text_ = nullptr;
     std::string state_;
@@ -139,10 +139,10 @@ private:
 
 // The game in its window: a person plays it, or the bot does, until the
 // window closes (or the screenshot is taken).
-int RunWindow(game::GameHost& host, engine::SdlGlBackend& window, const app::Options& options) {
-    std::unique_ptr<game::AutoPlayer> bot;
+int RunWindow(automation::GameHost& host, engine::SdlGlBackend& window, const app::Options& options) {
+    std::unique_ptr<automation::AutoPlayer> bot;
     if (options.autoplay) {
-        bot = std::make_unique<game::AutoPlayer>(host, options.levels, std::cout);
+        bot = std::make_unique<automation::AutoPlayer>(host, options.levels, std::cout);
         host.Backend().feedInput = [b = bot.get()] { b->FeedInput(); };
     }
     TapToPlay taps(host);
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    game::HostOptions host;
+    automation::HostOptions host;
     host.assetsFolder = options->assetsDir;
     host.dataFolder = options->dataDir;
     host.seed = options->seed;
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        game::GameHost game(host);
+        automation::GameHost game(host);
         if (!game.App()) return 1;
         if (window) {
             engine::SdlGlBackend& w = *window;

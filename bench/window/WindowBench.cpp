@@ -17,13 +17,13 @@
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
 #include "engine/core/Scene.h"
 #include "game/app/AppController.h"
-#include "game/automation/AutoPlayer.h"
-#include "game/automation/GameHost.h"
+#include "automation/AutoPlayer.h"
+#include "automation/GameHost.h"
 
 namespace {
 
-game::HostOptions Options(const char* tag, int width, int height) {
-    game::HostOptions o;
+automation::HostOptions Options(const char* tag, int width, int height) {
+    automation::HostOptions o;
     o.assetsFolder = FD_SOURCE_DIR "/assets";
     o.dataFolder = std::filesystem::temp_directory_path() / (std::string("fd-window-bench-") + tag);
     std::filesystem::remove_all(o.dataFolder);
@@ -59,8 +59,8 @@ double ResidentMiB() {
 // The game with the bot playing, in a window or headless, warmed up and running.
 struct Playing {
     std::unique_ptr<engine::SdlGlBackend> window;
-    std::unique_ptr<game::GameHost> host;
-    std::unique_ptr<game::AutoPlayer> bot;
+    std::unique_ptr<automation::GameHost> host;
+    std::unique_ptr<automation::AutoPlayer> bot;
     std::ostringstream lines;
     std::string error;
 
@@ -72,7 +72,7 @@ struct Playing {
             width = window->DrawableWidth();
             height = window->DrawableHeight();
         }
-        host = std::make_unique<game::GameHost>(Options(tag, width, height));
+        host = std::make_unique<automation::GameHost>(Options(tag, width, height));
         if (window) {
             window->feedInput = [this] {
                 if (host->Backend().feedInput) host->Backend().feedInput();
@@ -81,7 +81,7 @@ struct Playing {
         }
         host->RunFrame();
         for (int i = 0; i < skipLevels; ++i) host->App()->DebugNextLevel();
-        bot = std::make_unique<game::AutoPlayer>(*host, 0, lines);
+        bot = std::make_unique<automation::AutoPlayer>(*host, 0, lines);
         host->Backend().feedInput = [this] { bot->FeedInput(); };
         while (host->StateName() != "GS_STARTED") Frame();
         for (int i = 0; i < 60; ++i) Frame();  // shaders and meshes made, the run under way
@@ -142,7 +142,7 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
             state.SkipWithError(("no window: " + error).c_str());
             return;
         }
-        auto host = std::make_unique<game::GameHost>(Options("first", window->DrawableWidth(), window->DrawableHeight()));
+        auto host = std::make_unique<automation::GameHost>(Options("first", window->DrawableWidth(), window->DrawableHeight()));
         window->RunFrame(host->GetScene());
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         host.reset();

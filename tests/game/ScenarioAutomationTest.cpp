@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "game/app/AppController.h"
-#include "game/automation/AutoPlayer.h"
-#include "game/automation/ControlSession.h"
+#include "automation/AutoPlayer.h"
+#include "automation/ControlSession.h"
 #include "tests/game/ScenarioSupport.h"
 
 namespace {
@@ -49,7 +49,7 @@ protected:
     json Ask(const std::string& line) { return json::parse(session.Handle(line)); }
 
     Game game;
-    game::ControlSession session{game.Host()};
+    automation::ControlSession session{game.Host()};
 };
 
 TEST_F(ScenarioControl, ABadCommandIsAnsweredAndTheSessionGoesOn) {
@@ -113,7 +113,7 @@ TEST_F(ScenarioControl, StateListsTheSectionsAndARunCanBePlayed) {
 TEST(ScenarioBot, PlaysThreeLevelsFromAFreshSaveAndReportsEachRun) {
     Game game({.seed = 1, .dataFolder = {}});
     std::ostringstream out;
-    game::AutoPlayer bot(game.Host(), 3, out);
+    automation::AutoPlayer bot(game.Host(), 3, out);
     game.Host().Backend().feedInput = [&bot] { bot.FeedInput(); };
     for (int frame = 0; frame < 3 * kLevelFrames && !bot.Done(); ++frame) {
         game.Host().RunFrame();

@@ -27,7 +27,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/serial/AssetDatabase.h"
 #include "game/app/AppController.h"
-#include "game/automation/GameHost.h"
+#include "automation/GameHost.h"
 #include "game/player/MovePlayer.h"
 #include "game/player/Player.h"
 #include "game/player/RichManagePlayer.h"
@@ -137,11 +137,11 @@ public:
             ownFolder_ = std::make_unique<TempFolder>();
             options.dataFolder = ownFolder_->Path();
         }
-        game::HostOptions host;
+        automation::HostOptions host;
         host.assetsFolder = FD_SOURCE_DIR "/assets";
         host.dataFolder = options.dataFolder;
         host.seed = options.seed;
-        host_ = std::make_unique<game::GameHost>(host);
+        host_ = std::make_unique<automation::GameHost>(host);
         host_->Backend().feedInput = [this] { finger.Feed(); };
         host_->RunFrame();  // the application starts and warms up the level
     }
@@ -160,7 +160,7 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    game::GameHost& Host() { return *host_; }
+    automation::GameHost& Host() { return *host_; }
     game::CoreController& Core() { return *host_->Core(); }
     std::string State() const { return host_->StateName(); }
 
@@ -220,7 +220,7 @@ public:
 private:
     engine::LogCapture log_;  // first in, last out: sees the host's whole life
     std::unique_ptr<TempFolder> ownFolder_;
-    std::unique_ptr<game::GameHost> host_;
+    std::unique_ptr<automation::GameHost> host_;
 };
 
 }  // namespace scenario

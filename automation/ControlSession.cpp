@@ -1,4 +1,4 @@
-#include "game/automation/ControlSession.h"
+#include "automation/ControlSession.h"
 
 #include <cmath>
 
@@ -8,9 +8,11 @@
 #include "engine/ui/Button.h"
 #include "game/app/AppController.h"
 #include "game/app/SavedDataController.h"
-#include "game/automation/GameHost.h"
+#include "automation/GameHost.h"
 
-namespace game {
+namespace automation {
+
+using namespace game;
 
 namespace {
 nlohmann::json Fail(const std::string& error) { return {{"ok", false}, {"error", error}}; }
@@ -134,4 +136,4 @@ nlohmann::json ControlSession::Save() {
     return {{"ok", true}, {"save", *text}};
 }
 
-}  // namespace game
+}  // namespace automation

@@ -1,10 +1,10 @@
-#include "game/automation/RunReport.h"
+#include "automation/RunReport.h"
 
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/automation/GameHost.h"
+#include "automation/GameHost.h"
 #include "game/player/MovePlayer.h"
 #include "game/player/Player.h"
 #include "game/player/WinHandler.h"
@@ -23,7 +23,9 @@
 #include "game/track/TurnZone.h"
 #include "game/track/WinZone.h"
 
-namespace game {
+namespace automation {
+
+using namespace game;
 
 namespace {
 constexpr float kBodyRadius = 0.35f;
@@ -125,4 +127,4 @@ nlohmann::json RunReport::EndRun(GameHost& host, bool won) {
     return report;
 }
 
-}  // namespace game
+}  // namespace automation

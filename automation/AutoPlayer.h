@@ -8,12 +8,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
-#include "game/automation/RunReport.h"
+#include "automation/RunReport.h"
 
-namespace game {
+namespace automation {
 
 class GameHost;
-class Section;
 
 // The built-in bot. It plays as a person would: waits a moment on the menu
 // and starts the run, steers with one finger toward what it judges good by
@@ -81,4 +80,4 @@ private:
     float desiredLane_ = 0.0f;
 };
 
-}  // namespace game
+}  // namespace automation

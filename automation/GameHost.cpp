@@ -1,4 +1,4 @@
-#include "game/automation/GameHost.h"
+#include "automation/GameHost.h"
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -18,7 +18,9 @@
 #include "toolkit/ab/DesktopPublisherCohortService.h"
 #include "toolkit/ab/PublisherCohortService.h"
 
-namespace game {
+namespace automation {
+
+using namespace game;
 
 GameHost::GameHost(const HostOptions& options) {
     engine::Time::Reset();
@@ -112,4 +114,4 @@ nlohmann::json GameHost::StateJson() const {
             {"sections", SectionNames()}};
 }
 
-}  // namespace game
+}  // namespace automation

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-namespace game {
+namespace automation {
 
 class GameHost;
 
@@ -45,4 +45,4 @@ private:
     bool quit_ = false;
 };
 
-}  // namespace game
+}  // namespace automation

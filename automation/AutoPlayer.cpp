@@ -1,4 +1,4 @@
-#include "game/automation/AutoPlayer.h"
+#include "automation/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Log.h"
 #include "game/app/AppController.h"
-#include "game/automation/GameHost.h"
+#include "automation/GameHost.h"
 #include "game/player/MovePlayer.h"
 #include "game/player/Player.h"
 #include "game/player/RichManagePlayer.h"
@@ -21,7 +21,9 @@
 #include "game/track/SlotMachine.h"
 #include "game/track/ThresholdRichZone.h"
 
-namespace game {
+namespace automation {
+
+using namespace game;
 
 namespace {
 constexpr double kMenuPause = 0.6;      // a person looks at the menu before tapping
@@ -207,4 +209,4 @@ void AutoPlayer::PrintSummary() {
          << std::endl;
 }
 
-}  // namespace game
+}  // namespace automation

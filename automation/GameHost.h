@@ -14,9 +14,11 @@
 #include "engine/core/Scene.h"
 
 namespace game {
-
 class AppController;
 class CoreController;
+}  // namespace game
+
+namespace automation {
 
 struct HostOptions {
     std::filesystem::path assetsFolder;   // empty: the engine's default
@@ -40,8 +42,8 @@ public:
 
     engine::Scene& GetScene() { return *scene_; }
     engine::HeadlessBackend& Backend() { return *backend_; }
-    AppController* App() const;
-    CoreController* Core() const;
+    game::AppController* App() const;
+    game::CoreController* Core() const;
 
     // One frame: the frame runner's when one is set, else the headless clock's.
     void RunFrame();
@@ -66,7 +68,7 @@ private:
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<engine::HeadlessBackend> backend_;
     std::function<void()> frameRunner_;
-    engine::Ref<AppController> app_;
+    engine::Ref<game::AppController> app_;
 };
 
-}  // namespace game
+}  // namespace automation

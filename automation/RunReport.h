@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
-namespace game {
+namespace automation {
 
 class GameHost;
 
@@ -46,4 +46,4 @@ private:
     std::map<std::string, int> met_;
 };
 
-}  // namespace game
+}  // namespace automation

@@ -61,8 +61,8 @@ void UIIncrementableCounter::OnUpdate() {
         return;
     }
     if (elapsed < start) return;
-    // Long double holds every 64-bit value exactly, so wide ranges do not
-    // overflow or lose their last digits.
+    // Long double keeps 64-bit values exact on our targets (x86-64, ARM64),
+    // so wide ranges neither overflow nor lose their last digits.
     const long double from = static_cast<long double>(lastTargetChangeValue);
     const long double to = static_cast<long double>(targetValue);
     const long double fraction = (elapsed - start) / static_cast<double>(incDuration);

@@ -8,10 +8,16 @@
 #include "toolkit/ab/HalverdABCohortProvider.h"
 #include "toolkit/ab/MaterialABTest.h"
 #include "toolkit/ab/ToolkitABCohortProvider.h"
+#include "toolkit/localization/LocaleDef.h"
+#include "toolkit/localization/LocalesList.h"
+#include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/localization/LocalizedText.h"
+#include "toolkit/localization/TextWrapper.h"
 #include "toolkit/pause/PauseController.h"
 #include "toolkit/pool/DelayedDestroy.h"
 #include "toolkit/pool/PooledObject.h"
 #include "toolkit/pool/PoolsManager.h"
+#include "toolkit/ui/UIIncrementableCounter.h"
 #include "toolkit/ui/UIInputBlocker.h"
 #include "toolkit/util/DisableOnStart.h"
 #include "toolkit/util/FacingCamera.h"
@@ -49,6 +55,15 @@ void RegisterToolkitTypes(engine::TypeRegistry& registry) {
 
     // Interface
     registry.RegisterComponent<UIInputBlocker>("UIInputBlocker");
+
+    // Localization, and the number counter that formats through it
+    registry.RegisterAsset<LocaleDef>("LocaleDef");
+    registry.RegisterAsset<LocalesList>("LocalesList");
+    registry.RegisterComponent<LocalizationManager>("LocalizationManager");
+    registry.RegisterComponent<TextWrapper>("TextWrapper").Method("AutoFind", &TextWrapper::AutoFind);
+    registry.RegisterComponent<LocalizedText>("LocalizedText")
+        .Method("ApplyLocalization", &LocalizedText::ApplyLocalization);
+    registry.RegisterComponent<UIIncrementableCounter>("UIIncrementableCounter");
 
     // Utilities
     registry.RegisterAsset<VersionData>("VersionData");

@@ -17,6 +17,7 @@
 #include "game/run/Section.h"
 #include "toolkit/ab/DesktopPublisherCohortService.h"
 #include "toolkit/ab/PublisherCohortService.h"
+#include "toolkit/localization/LocalizationManager.h"
 
 namespace automation {
 
@@ -42,6 +43,8 @@ GameHost::GameHost(const HostOptions& options) {
     auto service = std::make_shared<toolkit::DesktopPublisherCohortService>();
     if (options.cohort) service->ForceCohort(*options.cohort);
     toolkit::PublisherCohortService::SetCurrent(service);
+    // Empty: the system's language.
+    toolkit::LocalizationManager::ForceLanguageCode(options.lang);
 
     engine::AssetDatabase& assets = engine::AssetDatabase::Default();
     assets.Clear();

@@ -25,7 +25,11 @@ struct HostOptions {
     std::filesystem::path dataFolder;     // empty: the user's data folder
     std::optional<std::uint32_t> seed;
     std::optional<std::string> cohort;
-    int screenWidth = 1080, screenHeight = 1920;
+    // Headless runs lay the interface out at this size, so taps land where
+    // they would in a window of the same size.
+    int screenWidth = 540, screenHeight = 960;
+    std::string lang;  // a language code; empty: the system's language
+    bool ads = true;   // false: no ad is ever available
     std::string scenePath = "scenes/Game";
 };
 

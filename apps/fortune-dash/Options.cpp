@@ -21,12 +21,19 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            h <= 8192;
 }
 
+bool IsLanguageCode(const std::string& text) {
+    if (text.size() < 2 || text.size() > 3) return false;
+    for (char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
 }  // namespace
 
 const char* Options::Usage() {
     return "usage: fortune-dash [--headless] [--autoplay] [--levels N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
            "                    [--control] [--cohort NAME] [--size WxH] [--screenshot FILE --after SECONDS]\n"
-           "                    [--report FILE]\n";
+           "                    [--report FILE] [--lang CODE] [--ads none|simulated]\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -79,6 +86,22 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 error = "--size needs WIDTHxHEIGHT such as 540x960, got '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--lang") {
+            const std::string* v = value("a language code such as fr");
+            if (!v) return std::nullopt;
+            if (!IsLanguageCode(*v)) {
+                error = "--lang needs a language code of two or three letters such as fr, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.lang = *v;
+        } else if (a == "--ads") {
+            const std::string* v = value("none or simulated");
+            if (!v) return std::nullopt;
+            if (*v != "none" && *v != "simulated") {
+                error = "--ads needs none or simulated, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.ads = *v == "simulated";
         } else if (a == "--after") {
             const std::string* v = value("a number of seconds");
             if (!v) return std::nullopt;

@@ -21,6 +21,8 @@ struct Options {
     std::string screenshot;
     float screenshotAfter = 0.0f;
     std::string report;  // with autoplay: one JSON line per run
+    std::string lang;    // a language code such as "fr"; empty: the system's language
+    bool ads = true;     // --ads none: no ad is ever available
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -203,6 +203,10 @@ int main(int argc, char** argv) {
     host.dataFolder = options->dataDir;
     host.seed = options->seed;
     host.cohort = options->cohort;
+    host.screenWidth = options->width;
+    host.screenHeight = options->height;
+    host.lang = options->lang;
+    host.ads = options->ads;
 
     std::unique_ptr<engine::SdlGlBackend> window;
     if (!options->headless) {

@@ -1,6 +1,7 @@
 #include "engine/core/Event.h"
 
 #include "engine/core/Component.h"
+#include "engine/serial/TypeLabel.h"
 
 namespace engine {
 
@@ -21,6 +22,17 @@ void Event::Invoke() const {
         }
     }
     code_.Invoke();
+}
+
+std::vector<std::string> Event::Describe() const {
+    std::vector<std::string> calls;
+    for (const PersistentCall& call : persistent_)
+        if (Component* target = call.target.Get()) calls.push_back(TypeLabel(typeid(*target)) + "." + call.method);
+    // A label whose listener went with its owner is dropped by the next raise
+    // only; ask the listener list which ids are still there.
+    for (const Label& l : labels_)
+        if (code_.Contains(l.id)) calls.push_back(l.text);
+    return calls;
 }
 
 }  // namespace engine

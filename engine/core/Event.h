@@ -46,6 +46,12 @@ public:
     }
     void Clear() { entries_.clear(); }
     std::size_t ListenerCount() const { return entries_.size(); }
+    // Whether a listener is registered and its owner, if any, is alive.
+    bool Contains(ListenerId id) const {
+        for (const Entry& e : entries_)
+            if (e.id == id) return !e.owned || e.owner->object;
+        return false;
+    }
 
     void Invoke(Args... args) const {
         if (entries_.empty()) return;
@@ -95,9 +101,27 @@ struct PersistentCall {
 // and code listens to. Copies keep the designer wiring, not code listeners.
 class Event {
 public:
+    Event() = default;
+    Event(const Event& other) : persistent_(other.persistent_), code_(other.code_) {}
+    Event& operator=(const Event& other) {
+        persistent_ = other.persistent_;
+        code_ = other.code_;
+        labels_.clear();
+        return *this;
+    }
+
     ListenerId AddListener(std::function<void()> fn) { return code_.Add(std::move(fn)); }
     ListenerId AddListener(const Object* owner, std::function<void()> fn) { return code_.Add(owner, std::move(fn)); }
-    void RemoveListener(ListenerId id) { code_.Remove(id); }
+    // A code listener with a name for tools, such as "UIConfirmPopup.Confirm".
+    ListenerId AddListener(const Object* owner, std::function<void()> fn, std::string label) {
+        ListenerId id = code_.Add(owner, std::move(fn));
+        labels_.push_back({id, std::move(label)});
+        return id;
+    }
+    void RemoveListener(ListenerId id) {
+        code_.Remove(id);
+        std::erase_if(labels_, [id](const Label& l) { return l.id == id; });
+    }
     void RemoveAllListeners(const Object* owner) { code_.RemoveAll(owner); }
     void RemoveAllListeners() { code_.Clear(); }
 
@@ -107,10 +131,18 @@ public:
     std::vector<PersistentCall>& PersistentCalls() { return persistent_; }
     const std::vector<PersistentCall>& PersistentCalls() const { return persistent_; }
     std::size_t ListenerCount() const { return code_.ListenerCount(); }
+    // What a raise calls, for tools: "Type.Method" for each designer call with
+    // a live target, then the labels of the code listeners that have one.
+    std::vector<std::string> Describe() const;
 
 private:
+    struct Label {
+        ListenerId id;
+        std::string text;
+    };
     std::vector<PersistentCall> persistent_;
     Callback<> code_;
+    std::vector<Label> labels_;  // dropped by copies, like the code listeners
 };
 
 }  // namespace engine

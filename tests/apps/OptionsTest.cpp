@@ -13,7 +13,8 @@ std::optional<app::Options> Parse(std::vector<std::string> args, std::string* er
 
 TEST(OptionsTest, ReadsEveryOption) {
     auto o = Parse({"--headless", "--autoplay", "--levels", "20", "--seed", "4000000000", "--data-dir", "/tmp/d",
-                    "--assets", "a", "--cohort", "no_break", "--size", "720x1280", "--report", "r.jsonl"});
+                    "--assets", "a", "--cohort", "no_break", "--size", "720x1280", "--report", "r.jsonl",
+                    "--lang", "fr", "--ads", "none"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless && o->autoplay);
     EXPECT_EQ(o->levels, 20);
@@ -23,6 +24,9 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o->width, 720);
     EXPECT_EQ(o->height, 1280);
     EXPECT_EQ(o->report, "r.jsonl");
+    EXPECT_EQ(o->lang, "fr");
+    EXPECT_FALSE(o->ads);
+    EXPECT_TRUE(Parse({})->ads);
 }
 
 TEST(OptionsTest, RefusesBadInputWithAMessage) {
@@ -36,6 +40,8 @@ TEST(OptionsTest, RefusesBadInputWithAMessage) {
         {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
         {{"--after", "soon"}, "--after needs a number of seconds"},
         {{"--wat"}, "unknown option '--wat'"},
+        {{"--lang", "../fr"}, "--lang needs a language code"},
+        {{"--ads", "lots"}, "--ads needs none or simulated, got 'lots'"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
     };
     for (const Case& c : cases) {

@@ -199,4 +199,21 @@ TEST_F(CoreRoutineTest, EventsSkipDeadListenersAndWorkOnASnapshot) {
     EXPECT_EQ(added, 1);
 }
 
+TEST_F(CoreRoutineTest, AnEventDescribesItsLabelledListenersWhileTheirOwnersLive) {
+    Event event;
+    auto* owner = scene.CreateObject("O")->AddComponent<Runner>();
+    event.AddListener(owner, [] {}, "Runner.Go");
+    event.AddListener([] {});  // unlabelled listeners are not described
+    const ListenerId gone = event.AddListener(nullptr, [] {}, "Removed.Call");
+    event.RemoveListener(gone);
+    EXPECT_EQ(event.Describe(), std::vector<std::string>{"Runner.Go"});
+
+    Event copy = event;  // copies keep designer wiring only
+    EXPECT_TRUE(copy.Describe().empty());
+
+    scene.Destroy(&owner->Owner());
+    Frames(1);
+    EXPECT_TRUE(event.Describe().empty());
+}
+
 }  // namespace

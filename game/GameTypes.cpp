@@ -6,6 +6,7 @@
 #include "game/meta/MetaTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/run/RunTypes.h"
+#include "game/services/ServicesTypes.h"
 #include "game/track/TrackTypes.h"
 #include "toolkit/ToolkitAudioTypes.h"
 #include "toolkit/ToolkitTypes.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterRunTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterTrackTypes(registry);
+    RegisterServicesTypes(registry);
 }
 
 }  // namespace game

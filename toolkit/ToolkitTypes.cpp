@@ -13,6 +13,15 @@
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/localization/LocalizedText.h"
 #include "toolkit/localization/TextWrapper.h"
+#include "toolkit/ads/AdNetworkAdsProvider.h"
+#include "toolkit/ads/AdsController.h"
+#include "toolkit/ads/ChinaBuildSettings.h"
+#include "toolkit/ads/FakeAdsProvider.h"
+#include "toolkit/ads/RatingConf.h"
+#include "toolkit/ads/RatingManager.h"
+#include "toolkit/ads/SDKProxy.h"
+#include "toolkit/ads/UIFakeVideoAd.h"
+#include "toolkit/ads/UIFakeVideoContent.h"
 #include "toolkit/pause/PauseController.h"
 #include "toolkit/pool/DelayedDestroy.h"
 #include "toolkit/pool/PooledObject.h"
@@ -52,6 +61,26 @@ void RegisterToolkitTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<HalverdABCohortProvider>("HalverdABCohortProvider");
     registry.RegisterComponent<ABFeatureDisabler>("ABFeatureDisabler");
     registry.RegisterComponent<MaterialABTest>("MaterialABTest");
+
+    // Ads and rating
+    registry.RegisterComponent<AdsController>("AdsController")
+        .Method("ShowBanner", &AdsController::ShowBanner)
+        .Method("HideBanner", &AdsController::HideBanner);
+    registry.RegisterComponent<FakeAdsProvider>("FakeAdsProvider");
+    registry.RegisterComponent<AdNetworkAdsProvider>("AdNetworkAdsProvider");
+    registry.RegisterComponent<UIFakeVideoAd>("UIFakeVideoAd")
+        .Method("Finish", &UIFakeVideoAd::Finish)
+        .Method("Skip", &UIFakeVideoAd::Skip);
+    registry.RegisterComponent<UIFakeVideoContent>("UIFakeVideoContent");
+    registry.RegisterComponent<SDKProxy>("SDKProxy")
+        .Method("Init", &SDKProxy::Init)
+        .Method("ShowBanner", &SDKProxy::ShowBanner)
+        .Method("_rewardVideoComplete", &SDKProxy::_rewardVideoComplete)
+        .Method("_rewardVideoError", &SDKProxy::_rewardVideoError)
+        .Method("_InterstitialComplete", &SDKProxy::_InterstitialComplete);
+    registry.RegisterComponent<RatingManager>("RatingManager").Method("OpenRating", &RatingManager::OpenRating);
+    registry.RegisterAsset<RatingConf>("RatingConf");
+    registry.RegisterAsset<ChinaBuildSettings>("ChinaBuildSettings");
 
     // Interface
     registry.RegisterComponent<UIInputBlocker>("UIInputBlocker");

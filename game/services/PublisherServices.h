@@ -8,13 +8,14 @@
 
 namespace game {
 
-// The publisher's services as the game calls them: ad pacing, reports, the
-// player's A/B cohort and a rewarded video. The phone build puts the
+// The publisher's services as the game calls them: ads and their pacing,
+// consent, reports, the player's A/B cohort. The phone build puts the
 // publisher's library behind it; the desktop build uses
-// DesktopPublisherServices, which only logs and answers plausibly.
+// DesktopPublisherServices, which shows a simulated video and logs.
 class PublisherServices {
 public:
     using RewardedVideoCallback = std::function<void(bool watched)>;
+    using ConsentCallback = std::function<void(bool applies)>;
 
     virtual ~PublisherServices() = default;
 
@@ -25,9 +26,24 @@ public:
     virtual void OnGamePlayed() = 0;
     // The SDK decides whether an ad shows; the caller goes on at once.
     virtual void ShowInterstitial() = 0;
-    // `onDone` is called exactly once, possibly frames later: true only when
-    // the video was watched to the end.
-    virtual void ShowRewardedVideo(RewardedVideoCallback onDone) = 0;
+
+    // Whether a rewarded video can be shown now.
+    virtual bool IsRewardedVideoAvailable() = 0;
+    // `type` names the reward ("Revive", "multiplyCoins", "shopFreeCoins"; ""
+    // for none). `onDone` is called exactly once, possibly frames later: true
+    // only when the video was watched to the end.
+    virtual void ShowRewardedVideo(std::string type, RewardedVideoCallback onDone) = 0;
+
+    // Shown by the SDK when they apply; no answer.
+    virtual void ShowBanner() {}
+    virtual void ShowConsentBanner() {}
+    // Answers whether the player's privacy consent applies (then the
+    // settings offer the consent screen).
+    virtual void IsConsentApplicable(ConsentCallback onAnswer) {
+        if (onAnswer) onAnswer(false);
+    }
+    virtual void ShowConsentSettings() {}
+    virtual void HideCrossPromo() {}
 
     virtual void ReportLevelStart(const std::string& levelName) = 0;
     virtual void ReportLevelEnd(bool completed, std::int64_t score, const std::string& levelName) = 0;

@@ -63,7 +63,8 @@ public:
     }
     void OnGamePlayed() override {}
     void ShowInterstitial() override {}
-    void ShowRewardedVideo(RewardedVideoCallback onDone) override { onDone(true); }
+    bool IsRewardedVideoAvailable() override { return true; }
+    void ShowRewardedVideo(std::string, RewardedVideoCallback onDone) override { onDone(true); }
     void ReportLevelStart(const std::string&) override {}
     void ReportLevelEnd(bool, std::int64_t, const std::string&) override {}
     std::string GetPlayerCohort() override { return cohort; }

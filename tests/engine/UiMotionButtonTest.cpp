@@ -82,6 +82,15 @@ TEST_F(UiMotionButtonTest, PressedButtonShrinksUntilReleasedCancelledOrHidden) {
     Touch(TouchPhase::Ended);
     Frame();
 
+    // Near the edge: outside the shrunk button, inside the real one. The
+    // release is judged on the button at its size.
+    const int before = clicks;
+    button->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    Touch(TouchPhase::Began, {245, 960});
+    Touch(TouchPhase::Ended, {245, 960});
+    EXPECT_EQ(clicks, before + 1);
+    button->GetTransform().SetLocalScale(glm::vec3(2.0f));
+
     button->pressedScale = 1.0f;  // feedback off
     Touch(TouchPhase::Began);
     EXPECT_FLOAT_EQ(Scale(), 2.0f);

@@ -27,7 +27,17 @@
 #include "toolkit/pool/PooledObject.h"
 #include "toolkit/pool/PoolsManager.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
+#include "toolkit/ui/UIAlignToWorldPosition.h"
+#include "toolkit/ui/UIAlignToWorldTarget.h"
+#include "toolkit/ui/UIHoldButton.h"
+#include "toolkit/ui/UIIncrementableGauge.h"
 #include "toolkit/ui/UIInputBlocker.h"
+#include "toolkit/ui/UIMenuBase.h"
+#include "toolkit/ui/UIMenusController.h"
+#include "toolkit/ui/UIMoveToTarget.h"
+#include "toolkit/ui/UINonDrawingGraphic.h"
+#include "toolkit/ui/UIToggleOffGraphic.h"
+#include "toolkit/ui/UITouchable.h"
 #include "toolkit/util/DisableOnStart.h"
 #include "toolkit/util/FacingCamera.h"
 #include "toolkit/util/PlaceBetween.h"
@@ -93,6 +103,25 @@ void RegisterToolkitTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<LocalizedText>("LocalizedText")
         .Method("ApplyLocalization", &LocalizedText::ApplyLocalization);
     registry.RegisterComponent<UIIncrementableCounter>("UIIncrementableCounter");
+    // Menus and their widgets. Menu types of the game register with
+    // InheritsFrom<UIMenuBase>() to reach these methods.
+    registry.RegisterComponent<UIMenuBase>("UIMenuBase")
+        .Method("Show", &UIMenuBase::Show)
+        .Method("Hide", &UIMenuBase::Hide)
+        .Method("OnBack", &UIMenuBase::OnBack)
+        .Method("DisableNow", &UIMenuBase::DisableNow);
+    registry.RegisterComponent<UIMenusController>("UIMenusController")
+        .Method("HideAll", &UIMenusController::HideAll)
+        .Method("PressBack", &UIMenusController::PressBack);
+    registry.RegisterComponent<UIHoldButton>("UIHoldButton");
+    registry.RegisterComponent<UITouchable>("UITouchable");
+    registry.RegisterComponent<UINonDrawingGraphic>("UINonDrawingGraphic");
+    registry.RegisterComponent<UIToggleOffGraphic>("UIToggleOffGraphic").Method("Refresh", &UIToggleOffGraphic::Refresh);
+    registry.RegisterComponent<UIIncrementableGauge>("UIIncrementableGauge");
+    registry.RegisterComponent<UIMoveToTarget>("UIMoveToTarget")
+        .Method("StartMove", static_cast<void (UIMoveToTarget::*)()>(&UIMoveToTarget::StartMove));
+    registry.RegisterComponent<UIAlignToWorldPosition>("UIAlignToWorldPosition").Method("AlignNow", &UIAlignToWorld::AlignNow);
+    registry.RegisterComponent<UIAlignToWorldTarget>("UIAlignToWorldTarget").Method("AlignNow", &UIAlignToWorld::AlignNow);
 
     // Utilities
     registry.RegisterAsset<VersionData>("VersionData");

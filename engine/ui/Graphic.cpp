@@ -18,7 +18,7 @@ UiRect* Graphic::Rect() const { return Owner().GetComponent<UiRect>(); }
 Canvas* Graphic::GetCanvas() const { return Canvas::Of(Owner()); }
 
 glm::vec4 Graphic::EffectiveColor() const {
-    glm::vec4 c = color;
+    glm::vec4 c = color * stateTint_;
     c.a *= CanvasGroup::EffectiveAlpha(Owner());
     return c;
 }

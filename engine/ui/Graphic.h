@@ -21,14 +21,24 @@ public:
 
     UiRect* Rect() const;
     Canvas* GetCanvas() const;
-    // The colour as drawn: alpha multiplied by the canvas groups above.
+    // The colour as drawn: times the state tint, alpha multiplied by the
+    // canvas groups above.
     glm::vec4 EffectiveColor() const;
+
+    // A multiplier the element that owns this graphic applies for its state
+    // (a button greys its picture while it cannot be pressed). Run-time only,
+    // white by default; not a designer field.
+    void SetStateTint(const glm::vec4& tint) { stateTint_ = tint; }
+    const glm::vec4& StateTint() const { return stateTint_; }
 
     // Narrows hits inside the rectangle (local units, pivot at the origin);
     // every point counts by default.
     virtual bool IsRaycastLocationValid(const glm::vec2& localPoint) const { return true; }
     // Whether a screen point hits this graphic (the tree is laid out first).
     bool ContainsScreenPoint(const glm::vec2& screenPoint);
+
+private:
+    glm::vec4 stateTint_{1.0f};
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ void Toggle::OnEnable() { ShowState(); }
 
 void Toggle::ShowState() {
     if (Graphic* g = graphic.Get()) g->SetEnabled(isOn);
+    onStateShown.Invoke(isOn);
 }
 
 void Toggle::SetIsOn(bool value) {

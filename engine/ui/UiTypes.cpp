@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiMotion.h"
+#include "engine/ui/UiMotionClips.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
@@ -27,6 +29,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Method("EndEdit", &InputField::EndEdit);
     registry.RegisterComponent<GridLayout>("GridLayout").Method("ApplyLayout", &GridLayout::ApplyLayout);
     registry.RegisterComponent<EventSystem>("EventSystem");
+    registry.RegisterComponent<UiMotion>("UiMotion").Method("Apply", &UiMotion::Apply);
+    registry.RegisterAsset<UiMotionClips>("UiMotionClips");
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/platform/Paths.h"
 #include "game/run/ScoreController.h"
 #include "game/services/AnalyticsController.h"
+#include "toolkit/util/VersionUtils.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/DesktopProgressionAnalytics.h"
 #include "game/services/DesktopPublisherServices.h"
@@ -91,7 +92,7 @@ TEST(AnalyticsRunTest, AWonAndALostRunAreReportedLineByLine) {
     EXPECT_EQ(log.unreadable, 0);
     ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines.front()["event"], "build");
-    EXPECT_EQ(log.lines.front()["build"], "0.1");
+    EXPECT_EQ(log.lines.front()["build"], toolkit::VersionUtils::GetVersionData()->GetVersionName());
     const std::vector<json> runs(log.lines.begin() + 1, log.lines.end());
     EXPECT_EQ(Summary(runs), (std::vector<std::string>{
                                  "publisher/level_start level_1",

@@ -141,6 +141,9 @@ public:
         host.assetsFolder = FD_SOURCE_DIR "/assets";
         host.dataFolder = options.dataFolder;
         host.seed = options.seed;
+        // The scenarios' finger positions are in pixels of a 1080x1920 phone.
+        host.screenWidth = 1080;
+        host.screenHeight = 1920;
         host_ = std::make_unique<automation::GameHost>(host);
         host_->Backend().feedInput = [this] { finger.Feed(); };
         host_->RunFrame();  // the application starts and warms up the level

@@ -8,6 +8,7 @@
 #include "game/run/RunTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/track/TrackTypes.h"
+#include "game/ui/UiScreenTypes.h"
 #include "toolkit/ToolkitAudioTypes.h"
 #include "toolkit/ToolkitTypes.h"
 
@@ -22,6 +23,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterRunTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterTrackTypes(registry);
+    RegisterUiScreenTypes(registry);
     RegisterServicesTypes(registry);
 }
 

@@ -1,0 +1,133 @@
+#include "game/ui/UIMainMenu.h"
+
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/serial/FieldVisitor.h"
+#include "game/app/AppController.h"
+#include "game/run/CoreController.h"
+#include "game/services/PublisherServices.h"
+#include "game/ui/FreeCoinsRVButton.h"
+#include "game/ui/UISettings.h"
+#include "toolkit/ab/ABFeatures.h"
+#include "toolkit/ab/ABFeaturesController.h"
+#include "toolkit/localization/TextWrapper.h"
+#include "toolkit/ui/UIIncrementableCounter.h"
+#include "toolkit/util/VersionUtils.h"
+
+namespace game {
+
+namespace {
+
+void SetShown(engine::SceneObject* node, bool shown) {
+    if (node && node->ActiveSelf() != shown) node->SetActive(shown);
+}
+
+bool FeatureActive(const char* name) {
+    toolkit::ABFeaturesController* features = toolkit::ABFeaturesController::Instance();
+    return features && features->IsFeatureActive(name, true);
+}
+
+}  // namespace
+
+void UIMainMenu::Visit(engine::FieldVisitor& v) {
+    UIMenu::Visit(v);
+    engine::Field(v, "version", version);
+    engine::Field(v, "level", level);
+    engine::Field(v, "bestScore", bestScore);
+    engine::Field(v, "settings", settings);
+    engine::Field(v, "hasCrossPromo", hasCrossPromo);
+    engine::Field(v, "StartRichButton", StartRichButton);
+    engine::Field(v, "shopComingSoonAnim", shopComingSoonAnim);
+    engine::Field(v, "shopPickupsButton", shopPickupsButton);
+    engine::Field(v, "freeCoins", freeCoins);
+}
+
+CoreController* UIMainMenu::Core() const {
+    AppController* app = appController.Get();
+    return app ? app->coreGame.Get() : nullptr;
+}
+
+bool UIMainMenu::InWarmup() const {
+    CoreController* core = Core();
+    return core && core->CurrentState() == &core->GS_WARMUP;
+}
+
+void UIMainMenu::OnSetup() {
+    if (FreeCoinsRVButton* offer = freeCoins.Get()) offer->Setup(appController.Get());
+}
+
+void UIMainMenu::Show() {
+    UIMenu::Show();
+    richStartPending_ = false;
+    if (toolkit::TextWrapper* text = version.Get()) {
+        std::shared_ptr<toolkit::VersionData> data = toolkit::VersionUtils::GetVersionData();
+        text->SetText(data ? data->GetVersionLongName() : "");
+    }
+    if (AppController* app = appController.Get()) {
+        if (bestScore) bestScore->Init(app->GetBestScore());
+        if (level) level->Init(app->GetPlayerLevel() + 1);
+    }
+    SetShown(StartRichButton.Get(), FeatureActive(toolkit::ABFeatures::Start_Rich));
+    SetShown(shopPickupsButton.Get(), FeatureActive(toolkit::ABFeatures::Pickups_Skins));
+    if (freeCoins) SetShown(&freeCoins->Owner(), freeCoins->CanShow());
+
+    PublisherServices& services = PublisherServices::Instance();
+    services.ShowConsentBanner();
+    services.ShowBanner();
+}
+
+void UIMainMenu::Hide() {
+    richStartPending_ = false;
+    UIMenu::Hide();
+}
+
+void UIMainMenu::StartGame() {
+    // A second tap while the menu fades out must not start the run twice.
+    if (!InWarmup()) return;
+    if (AppController* app = appController.Get()) app->Go();
+}
+
+void UIMainMenu::RVStartRich() {
+    if (richStartPending_ || !InWarmup()) return;
+    richStartPending_ = true;
+    engine::Ref<UIMainMenu> self = this;
+    PublisherServices::Instance().ShowRewardedVideo("", [self](bool watched) {
+        UIMainMenu* menu = self.Get();
+        if (!menu || !menu->richStartPending_) return;
+        menu->richStartPending_ = false;
+        if (!watched || !menu->InWarmup()) return;
+        menu->Core()->ChangeRichValueStartRV();
+        menu->appController->Go();
+    });
+}
+
+void UIMainMenu::ComingSoon() {
+    if (engine::Animator* anim = shopComingSoonAnim.Get()) {
+        if (!anim->Owner().ActiveSelf()) anim->Owner().SetActive(true);
+        anim->SetTrigger(kComingSoonTrigger);
+    }
+}
+
+void UIMainMenu::HideCrossPromo() {
+    if (hasCrossPromo) PublisherServices::Instance().HideCrossPromo();
+}
+
+void UIMainMenu::OpenShop() {
+    // Without "Shop_Player_Skins" the shop is not open yet; its screen also
+    // comes later, so for now both say "coming soon".
+    ComingSoon();
+}
+
+void UIMainMenu::OpenPickupsShop() {
+    if (!FeatureActive(toolkit::ABFeatures::Pickups_Skins)) return;
+    ComingSoon();
+}
+
+void UIMainMenu::OpenSettings() {
+    HideCrossPromo();
+    if (UISettings* panel = settings.Get()) panel->Show();
+}
+
+}  // namespace game

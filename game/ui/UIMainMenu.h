@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "game/ui/UIMenu.h"
+
+namespace engine {
+class Animator;
+class SceneObject;
+}  // namespace engine
+namespace toolkit {
+class TextWrapper;
+class UIIncrementableCounter;
+}  // namespace toolkit
+
+namespace game {
+
+class CoreController;
+class FreeCoinsRVButton;
+class UISettings;
+
+// The screen between runs: the next level's number, the best score, PLAY,
+// START RICH (a richer character for a rewarded video, under "Start_Rich"),
+// the settings popup, the shop buttons and a free-coins offer while a video
+// is available.
+//
+// The shops, the house (its button, badge, prompt and onboarding) and the
+// ambiance progression come with their own screens in later issues. Until
+// then the shop buttons play the "coming soon" bubble and the menu has no
+// house button.
+// Wireable: StartGame, RVStartRich, OpenShop, OpenPickupsShop, OpenSettings.
+class UIMainMenu : public UIMenu {
+public:
+    engine::Ref<toolkit::TextWrapper> version;              // optional
+    engine::Ref<toolkit::UIIncrementableCounter> level;      // optional: the next level's number
+    engine::Ref<toolkit::UIIncrementableCounter> bestScore;  // optional
+    engine::Ref<UISettings> settings;
+    bool hasCrossPromo = false;  // leaving for a shop or the settings hides the cross-promotion
+    engine::Ref<engine::SceneObject> StartRichButton;
+    engine::Ref<engine::Animator> shopComingSoonAnim;  // trigger "Show"
+    engine::Ref<engine::SceneObject> shopPickupsButton;
+    engine::Ref<FreeCoinsRVButton> freeCoins;      // optional: shown while a video is available
+
+    void Visit(engine::FieldVisitor& v) override;
+
+    void OnSetup() override;
+    void Show() override;
+    void Hide() override;
+    void StartGame();
+    void RVStartRich();
+    void OpenShop();
+    void OpenPickupsShop();
+    void OpenSettings();
+
+    bool RichStartPending() const { return richStartPending_; }
+
+    static constexpr const char* kComingSoonTrigger = "Show";
+
+private:
+    CoreController* Core() const;
+    bool InWarmup() const;
+    void ComingSoon();
+    void HideCrossPromo();
+
+    bool richStartPending_ = false;
+};
+
+}  // namespace game

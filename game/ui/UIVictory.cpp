@@ -1,0 +1,175 @@
+#include "game/ui/UIVictory.h"
+
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/serial/FieldVisitor.h"
+#include "engine/ui/Button.h"
+#include "game/app/AppController.h"
+#include "game/run/ChestRoomController.h"
+#include "game/run/CoreController.h"
+#include "game/run/ScoreController.h"
+#include "game/services/PublisherServices.h"
+#include "game/ui/UIValueForGaugeMultiply.h"
+#include "toolkit/ui/UIIncrementableCounter.h"
+
+namespace game {
+
+namespace {
+
+void SetShown(engine::SceneObject* node, bool shown) {
+    if (node && node->ActiveSelf() != shown) node->SetActive(shown);
+}
+
+engine::Button* ButtonOf(engine::SceneObject* node) {
+    return node ? node->GetComponentInChildren<engine::Button>({.includeInactive = true}) : nullptr;
+}
+
+}  // namespace
+
+void UIVictory::Visit(engine::FieldVisitor& v) {
+    UIMenu::Visit(v);
+    engine::Field(v, "multCurrency", multCurrency);
+    engine::Field(v, "scoreCounter", scoreCounter);
+    engine::Field(v, "levelCounter", levelCounter);
+    engine::Field(v, "best", best);
+    engine::Field(v, "continueCoins", continueCoins);
+    engine::Field(v, "continueNoCoins", continueNoCoins);
+    engine::Field(v, "currencyMultiplierGaugeButton", currencyMultiplierGaugeButton);
+    engine::Field(v, "collectDuration", collectDuration);
+    engine::Field(v, "sfx", sfx);
+}
+
+CoreController* UIVictory::Core() const {
+    AppController* app = appController.Get();
+    return app ? app->coreGame.Get() : nullptr;
+}
+
+std::int64_t UIVictory::RunScore() const {
+    CoreController* core = Core();
+    return core && core->scoreController ? core->scoreController->Score : 0;
+}
+
+void UIVictory::OnSetup() {
+    UIValueForGaugeMultiply* gauge = currencyMultiplierGaugeButton.Get();
+    if (!gauge || subscribed_) return;
+    subscribed_ = true;
+    gauge->OnStop.Add(this, [this](UIValueForGaugeMultiply& stopped) { MultiplyCurrencies(stopped); });
+}
+
+void UIVictory::Show() {
+    UIMenu::Show();
+    credited_ = false;
+    multiplyPending_ = false;
+    SetContinueInteractable(true);
+
+    const std::int64_t score = RunScore();
+    if (toolkit::UIIncrementableCounter* counter = scoreCounter.Get()) {
+        counter->Init(0);
+        counter->SetTargetValue(score);
+    }
+    if (multCurrency) SetShown(&multCurrency->Owner(), false);
+    if (currencyMultiplierGaugeButton) SetShown(&currencyMultiplierGaugeButton->Owner(), false);
+    SetShown(continueCoins.Get(), false);
+    SetShown(continueNoCoins.Get(), false);
+
+    AppController* app = appController.Get();
+    // The level just cleared: the player level has already moved on.
+    if (toolkit::UIIncrementableCounter* counter = levelCounter.Get()) counter->Init(app ? app->GetPlayerLevel() : 0);
+    // The best score already counts this run.
+    if (app) SetShown(best.Get(), score >= app->GetBestScore());
+
+    PublisherServices::Instance().ShowInterstitial();
+    ShowContinuesButton();
+}
+
+void UIVictory::ShowContinuesButton() {
+    CoreController* core = Core();
+    const int mult = core && core->scoreController ? core->scoreController->multCurrency : 1;
+    if (toolkit::UIIncrementableCounter* counter = multCurrency.Get()) {
+        SetShown(&counter->Owner(), mult > 1);
+        counter->Init(0);
+        counter->SetTargetValue(mult);
+    }
+    const std::int64_t score = RunScore();
+    if (UIValueForGaugeMultiply* gauge = currencyMultiplierGaugeButton.Get()) {
+        SetShown(&gauge->Owner(), true);
+        gauge->Setup(score);
+        gauge->StartGauge();
+    }
+    SetShown(continueCoins.Get(), score > 0);
+    SetShown(continueNoCoins.Get(), score == 0);
+    sfx.Play(&GetTransform());
+}
+
+void UIVictory::SetContinueInteractable(bool interactable) {
+    for (engine::SceneObject* node : {continueCoins.Get(), continueNoCoins.Get()})
+        if (engine::Button* button = ButtonOf(node)) button->interactable = interactable;
+}
+
+void UIVictory::LockCredits() {
+    credited_ = true;
+    SetContinueInteractable(false);
+    if (UIValueForGaugeMultiply* gauge = currencyMultiplierGaugeButton.Get())
+        if (engine::Button* button = gauge->button.Get()) button->interactable = false;
+}
+
+void UIVictory::CollectAndContinue() {
+    if (credited_ || multiplyPending_) return;
+    LockCredits();
+    if (CoreController* core = Core()) core->WinCurrencies();
+    StartRoutine(LeaveAfterPause());
+}
+
+void UIVictory::MultiplyCurrencies(UIValueForGaugeMultiply& gauge) {
+    if (credited_ || multiplyPending_) return;
+    multiplyPending_ = true;
+    // While the video plays the only way on is the video's answer.
+    SetContinueInteractable(false);
+    engine::Ref<UIVictory> self = this;
+    engine::Ref<UIValueForGaugeMultiply> stopped = &gauge;
+    PublisherServices::Instance().ShowRewardedVideo("multiplyCoins", [self, stopped](bool watched) {
+        UIVictory* victory = self.Get();
+        if (!victory) return;
+        victory->multiplyPending_ = false;
+        if (victory->credited_) return;
+        if (!watched) {
+            // Nothing is multiplied; the stopped gauge stays stopped and collect is the way on.
+            victory->SetContinueInteractable(true);
+            return;
+        }
+        victory->LockCredits();
+        const std::int64_t value = stopped ? stopped->GetCurrentValue() : 0;
+        if (CoreController* core = victory->Core()) core->WinCurrenciesRaw(ScoreController::ClampToCount(value));
+        victory->StartRoutine(victory->LeaveAfterPause());
+    });
+}
+
+engine::Routine UIVictory::LeaveAfterPause() {
+    co_await engine::WaitRealSeconds(collectDuration);
+    ShowLevelRewardsIfNeeded();
+}
+
+void UIVictory::ShowLevelRewardsIfNeeded() {
+    // The next level-locked unlock is shown by the level-rewards popup, which
+    // comes with its own screen; without it that step is skipped.
+    CoreController* core = Core();
+    const bool chest = core && core->chestRoomController && core->chestRoomController->ShouldDisplayChestRoom();
+    Hide();
+    if (chest)
+        ShowChestRoom();
+    else
+        SimpleQuit();
+}
+
+void UIVictory::ShowChestRoom() {
+    // The chest room's popup comes with its own screen; until then the visit
+    // ends where it would end, at the main menu.
+    SimpleQuit();
+}
+
+void UIVictory::SimpleQuit() {
+    if (AppController* app = appController.Get()) app->Quit();
+}
+
+}  // namespace game

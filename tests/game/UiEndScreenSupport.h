@@ -1,0 +1,162 @@
+#pragma once
+
+// The main menu, the settings popup and the end screens in the real game:
+// the shipped templates under the game's interface root, buttons pressed
+// with a finger on their centre through the real hit test, and the desktop's
+// rewarded videos watched or skipped on their own overlay.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
+#include "game/app/AppController.h"
+#include "game/run/CoreController.h"
+#include "game/run/ScoreController.h"
+#include "game/services/DesktopAdPresenter.h"
+#include "game/services/DesktopPublisherServices.h"
+#include "game/ui/UIGameOver.h"
+#include "game/ui/UIMainMenu.h"
+#include "game/ui/UISettings.h"
+#include "game/ui/UIVictory.h"
+#include "tests/game/ScenarioSupport.h"
+
+namespace uiend {
+
+using scenario::kFps;
+
+// Fresh publisher services for each test (their ad pacing lives in the process).
+struct FreshServices {
+    FreshServices() { game::PublisherServices::SetInstance(nullptr); }
+    ~FreshServices() {
+        game::DesktopPublisherServices::SetAdsAvailable(true);
+        game::PublisherServices::SetInstance(nullptr);
+    }
+};
+
+class Screens {
+public:
+    explicit Screens(scenario::Game& game) : game_(game) {
+        if (!UiNode("MainMenu")) StandInRoot();
+        mainMenu = Find<game::UIMainMenu>("MainMenu");
+        settings = Find<game::UISettings>("Settings");
+        victory = Find<game::UIVictory>("Victory");
+        gameOver = Find<game::UIGameOver>("GameOver");
+    }
+
+    engine::SceneObject* Node(const std::string& path) { return game_.Host().GetScene().FindByPath(path); }
+    // A screen's node by its path below the interface root ("Victory/ContinueCoins").
+    engine::SceneObject* UiNode(const std::string& path) { return Node("UI/" + path); }
+    bool Shown(const std::string& path) {
+        engine::SceneObject* n = UiNode(path);
+        return n && n->ActiveInHierarchy();
+    }
+    bool Interactable(const std::string& path) {
+        engine::SceneObject* n = UiNode(path);
+        engine::Button* b = n ? n->GetComponent<engine::Button>() : nullptr;
+        return b && b->IsInteractable();
+    }
+
+    // A finger down and up on the centre of the node's rectangle, one frame each.
+    void TapAt(const std::string& scenePath) {
+        engine::SceneObject* n = Node(scenePath);
+        ASSERT_NE(n, nullptr) << scenePath;
+        auto* rect = n->GetComponent<engine::UiRect>();
+        ASSERT_NE(rect, nullptr) << scenePath;
+        const glm::vec2 at = rect->ScreenRect().Center();
+        game_.finger.Down(at);
+        game_.finger.Up();
+        game_.RunFrames(2);
+    }
+    void Tap(const std::string& uiPath) { TapAt("UI/" + uiPath); }
+
+    void Seconds(float s) { game_.RunFrames(static_cast<int>(s * kFps + 0.5f)); }
+
+    // The run started and won at once with this score before the finish's multiplier.
+    void WinWith(std::int64_t score, int mult) {
+        game_.Go();
+        game_.RunFrames(2);
+        game_.Core().scoreController->InitScore(score);
+        game_.Core().Win(mult);
+        game_.RunFrames(2);
+    }
+    void Lose() {
+        game_.Go();
+        game_.RunFrames(2);
+        game_.Core().GameOver();
+        game_.RunFrames(2);
+    }
+
+    // The rewarded video on the desktop's overlay: watched to its end and
+    // finished, or closed before its end.
+    game::DesktopAdPresenter* Ads() { return game::DesktopPublisherServices::Presenter(); }
+    bool VideoShowing() { return Ads() && Ads()->ShowingKind() == game::DesktopAdPresenter::Kind::Rewarded; }
+    void WatchVideo() {
+        ASSERT_TRUE(VideoShowing());
+        Seconds(Ads()->rewardedSeconds + 0.2f);
+        TapAt("VideoAd/Overlay/FinishButton");
+        game_.RunFrames(2);
+    }
+    void SkipVideo() {
+        ASSERT_TRUE(VideoShowing());
+        Seconds(1.0f);
+        TapAt("VideoAd/Overlay/CloseButton");
+        game_.RunFrames(2);
+    }
+
+    game::UIMainMenu* mainMenu = nullptr;
+    game::UISettings* settings = nullptr;
+    game::UIVictory* victory = nullptr;
+    game::UIGameOver* gameOver = nullptr;
+
+private:
+    // Until the interface root lands: the four screens under the UI node,
+    // set up and switched on the run's events the way the root does it.
+    void StandInRoot() {
+        engine::SceneObject* ui = Node("UI");
+        ASSERT_NE(ui, nullptr);
+        game::AppController* app = game_.Host().App();
+        std::vector<game::UIMenu*> menus;
+        for (const char* name : {"MainMenu", "Victory", "GameOver", "Settings"}) {
+            engine::SceneObject* t = engine::AssetDatabase::Default().LoadTemplate(std::string("ui/") + name);
+            ASSERT_NE(t, nullptr) << name;
+            engine::SceneObject* copy = game_.Host().GetScene().Instantiate(*t, &ui->GetTransform());
+            copy->SetName(name);
+            menus.push_back(copy->GetComponent<game::UIMenu>());
+        }
+        for (game::UIMenu* m : menus) m->Setup(app);
+        auto only = [menus](game::UIMenu* shown) {
+            shown->Show();
+            for (game::UIMenu* m : menus)
+                if (m != shown) m->Hide();
+        };
+        only(menus[0]);
+        app->onGameExited.AddListener([=] { only(menus[0]); });
+        app->onLevelCleared.AddListener([=] { only(menus[1]); });
+        game_.Core().onGameOver.AddListener([=] { only(menus[2]); });
+        auto none = [menus] {
+            for (game::UIMenu* m : menus) m->Hide();
+        };
+        game_.Core().onGameStarted.AddListener(none);
+        game_.Core().onRevive.AddListener(none);
+        game_.RunFrames(1);
+    }
+
+    template <class T>
+    T* Find(const std::string& name) {
+        engine::SceneObject* n = UiNode(name);
+        T* screen = n ? n->GetComponent<T>() : nullptr;
+        EXPECT_NE(screen, nullptr) << "no screen UI/" << name;
+        return screen;
+    }
+
+    scenario::Game& game_;
+};
+
+}  // namespace uiend

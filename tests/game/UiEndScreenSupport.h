@@ -26,6 +26,7 @@
 #include "game/ui/UISettings.h"
 #include "game/ui/UIVictory.h"
 #include "tests/game/ScenarioSupport.h"
+#include "toolkit/ui/UIMenusController.h"
 
 namespace uiend {
 
@@ -52,7 +53,7 @@ public:
 
     engine::SceneObject* Node(const std::string& path) { return game_.Host().GetScene().FindByPath(path); }
     // A screen's node by its path below the interface root ("Victory/ContinueCoins").
-    engine::SceneObject* UiNode(const std::string& path) { return Node("UI/" + path); }
+    engine::SceneObject* UiNode(const std::string& path) { return Node("Game/UI/" + path); }
     bool Shown(const std::string& path) {
         engine::SceneObject* n = UiNode(path);
         return n && n->ActiveInHierarchy();
@@ -74,39 +75,47 @@ public:
         game_.finger.Up();
         game_.RunFrames(2);
     }
-    void Tap(const std::string& uiPath) { TapAt("UI/" + uiPath); }
+    void Tap(const std::string& uiPath) { TapAt("Game/UI/" + uiPath); }
 
     void Seconds(float s) { game_.RunFrames(static_cast<int>(s * kFps + 0.5f)); }
 
-    // The run started and won at once with this score before the finish's multiplier.
+    // A run on a plain straight (nothing on it changes the score), started,
+    // its richness settled, then won at once with this score before the
+    // finish's multiplier.
     void WinWith(std::int64_t score, int mult) {
-        game_.Go();
-        game_.RunFrames(2);
+        StartPlainRun();
         game_.Core().scoreController->InitScore(score);
         game_.Core().Win(mult);
         game_.RunFrames(2);
     }
     void Lose() {
-        game_.Go();
-        game_.RunFrames(2);
+        StartPlainRun();
         game_.Core().GameOver();
         game_.RunFrames(2);
     }
 
     // The rewarded video on the desktop's overlay: watched to its end and
     // finished, or closed before its end.
+    void StartPlainRun() {
+        game_.PlayLevelOf(scenario::SectionJson("Plain", 60.0f));
+        game_.Go();
+        // Past the opening's pickups, on the plain straight.
+        ASSERT_TRUE(game_.RunUntil([this] { return game_.Distance() > scenario::kStartLength + 2.0f; }));
+        game_.SettleRichness();
+    }
+
     game::DesktopAdPresenter* Ads() { return game::DesktopPublisherServices::Presenter(); }
     bool VideoShowing() { return Ads() && Ads()->ShowingKind() == game::DesktopAdPresenter::Kind::Rewarded; }
     void WatchVideo() {
         ASSERT_TRUE(VideoShowing());
         Seconds(Ads()->rewardedSeconds + 0.2f);
-        TapAt("VideoAd/Overlay/FinishButton");
+        TapAt("Game/VideoAd/Overlay/FinishButton");
         game_.RunFrames(2);
     }
     void SkipVideo() {
         ASSERT_TRUE(VideoShowing());
         Seconds(1.0f);
-        TapAt("VideoAd/Overlay/CloseButton");
+        TapAt("Game/VideoAd/Overlay/CloseButton");
         game_.RunFrames(2);
     }
 
@@ -119,7 +128,7 @@ private:
     // Until the interface root lands: the four screens under the UI node,
     // set up and switched on the run's events the way the root does it.
     void StandInRoot() {
-        engine::SceneObject* ui = Node("UI");
+        engine::SceneObject* ui = Node("Game/UI");
         ASSERT_NE(ui, nullptr);
         game::AppController* app = game_.Host().App();
         std::vector<game::UIMenu*> menus;
@@ -130,6 +139,9 @@ private:
             copy->SetName(name);
             menus.push_back(copy->GetComponent<game::UIMenu>());
         }
+        // What the root's data wires across the screens.
+        static_cast<game::UIMainMenu*>(menus[0])->settings = static_cast<game::UISettings*>(menus[3]);
+        ui->AddComponent<toolkit::UIMenusController>();
         for (game::UIMenu* m : menus) m->Setup(app);
         auto only = [menus](game::UIMenu* shown) {
             shown->Show();
@@ -152,7 +164,7 @@ private:
     T* Find(const std::string& name) {
         engine::SceneObject* n = UiNode(name);
         T* screen = n ? n->GetComponent<T>() : nullptr;
-        EXPECT_NE(screen, nullptr) << "no screen UI/" << name;
+        EXPECT_NE(screen, nullptr) << "no screen Game/UI/" << name;
         return screen;
     }
 

@@ -1,0 +1,120 @@
+// The game-over screen in the real game: the revive offer and its countdown
+// in real time, the revive after a watched video, and the retry.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "engine/core/Time.h"
+#include "game/run/CoreDef.h"
+#include "tests/game/UiEndScreenSupport.h"
+#include "toolkit/ui/UIIncrementableCounter.h"
+#include "toolkit/ui/UIIncrementableGauge.h"
+
+namespace {
+
+using scenario::Game;
+using uiend::Screens;
+
+class UiEndGameOver : public ::testing::Test {
+protected:
+    void TearDown() override { engine::Time::SetTimeScale(1.0f); }
+
+    float Countdown() { return screens.gameOver->respawnGauge->CurrentValue(); }
+    float ReviveSeconds() { return game.Core().GetCoreDef()->maxReviveDuration; }
+    bool OfferShown() { return screens.Shown("GameOver/Respawn"); }
+    bool RetryShown() { return screens.Shown("GameOver/Retry"); }
+
+    uiend::FreshServices services;
+    Game game;
+    Screens screens{game};
+};
+
+class UiEndGameOverCountdown : public UiEndGameOver, public ::testing::WithParamInterface<float> {};
+
+TEST_P(UiEndGameOverCountdown, TheOfferEmptiesOverTheReviveDurationOfRealTimeThenTheRetryComes) {
+    screens.Lose();
+    ASSERT_TRUE(screens.gameOver->IsShown());
+    engine::Time::SetTimeScale(GetParam());
+    EXPECT_TRUE(OfferShown());
+    EXPECT_FALSE(RetryShown());
+    EXPECT_EQ(screens.gameOver->levelCounter->CurrentValue(), game.Host().PlayerLevel() + 1);
+    EXPECT_NEAR(Countdown(), 1.0f, 0.05f);
+    const float duration = ReviveSeconds();
+    ASSERT_GT(duration, 1.0f);
+    screens.Seconds(duration / 2.0f);
+    EXPECT_NEAR(Countdown(), 0.5f, 0.05f);
+    EXPECT_TRUE(OfferShown());
+    screens.Seconds(duration / 2.0f + 0.1f);
+    EXPECT_FALSE(OfferShown());
+    EXPECT_TRUE(RetryShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeScales, UiEndGameOverCountdown, ::testing::Values(1.0f, 0.0f),
+                         [](const auto& info) { return info.param == 0.0f ? "Paused" : "Running"; });
+
+TEST_F(UiEndGameOver, AWatchedReviveVideoResumesTheRun) {
+    screens.Lose();
+    screens.Seconds(0.5f);
+    screens.Tap("GameOver/Respawn/ReviveButton");
+    ASSERT_TRUE(screens.VideoShowing());
+    EXPECT_EQ(screens.Ads()->ShowingType(), "Revive");
+    screens.WatchVideo();
+    EXPECT_EQ(game.State(), "GS_STARTED");
+    EXPECT_FALSE(game.Core().CanRevive());
+    EXPECT_FALSE(screens.gameOver->IsShown());
+}
+
+TEST_F(UiEndGameOver, AReviveVideoNotWatchedLeavesTheRunLost) {
+    screens.Lose();
+    screens.Tap("GameOver/Respawn/ReviveButton");
+    screens.SkipVideo();
+    EXPECT_EQ(game.State(), "GS_GAME_OVER");
+    EXPECT_TRUE(game.Core().CanRevive());
+    EXPECT_TRUE(screens.gameOver->IsShown());
+    EXPECT_TRUE(OfferShown()) << "the countdown goes on";
+}
+
+struct NoOfferCase {
+    const char* name;
+    bool adsAvailable;
+    bool reviveUsed;
+    friend std::ostream& operator<<(std::ostream& os, const NoOfferCase& c) { return os << c.name; }
+};
+
+class UiEndGameOverNoOffer : public UiEndGameOver, public ::testing::WithParamInterface<NoOfferCase> {};
+
+TEST_P(UiEndGameOverNoOffer, OnlyTheRetryIsOffered) {
+    game::DesktopPublisherServices::SetAdsAvailable(GetParam().adsAvailable);
+    screens.Lose();
+    if (GetParam().reviveUsed) {
+        game.Core().Revive();
+        game.RunFrames(2);
+        game.Core().GameOver();
+        game.RunFrames(2);
+    }
+    ASSERT_TRUE(screens.gameOver->IsShown());
+    EXPECT_FALSE(OfferShown());
+    EXPECT_TRUE(RetryShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UiEndGameOverNoOffer,
+                         ::testing::Values(NoOfferCase{"NoVideo", false, false},
+                                           NoOfferCase{"ReviveUsed", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiEndGameOver, NoThanksShowsTheRetryAndTheRetryGoesBackToTheMenu) {
+    const std::int64_t level = game.Host().PlayerLevel();
+    screens.Lose();
+    screens.Tap("GameOver/Respawn/NoThanksButton");
+    EXPECT_FALSE(OfferShown());
+    ASSERT_TRUE(RetryShown());
+    screens.Tap("GameOver/Retry/RetryButton");
+    screens.Seconds(0.3f);
+    EXPECT_EQ(game.State(), "GS_WARMUP");
+    EXPECT_TRUE(screens.mainMenu->IsShown());
+    EXPECT_FALSE(screens.gameOver->IsShown());
+    EXPECT_EQ(game.Host().PlayerLevel(), level) << "the same level again";
+}
+
+}  // namespace

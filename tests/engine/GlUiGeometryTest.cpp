@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/backends/sdl_gl/Billboards.h"
 #include "engine/backends/sdl_gl/QuadBatch.h"
 #include "engine/backends/sdl_gl/UiGeometry.h"
@@ -64,7 +66,7 @@ TEST(GlUiGeometryTest, FilledImagesShowTheirShareOfTheRectangle) {
         image.fillMethod = c.method;
         image.fillAmount = c.amount;
         QuadBatch batch;
-        UiGeometry::AddImage(batch, image, rect, glm::mat4(1.0f), {1, 1, 1, 1});
+        UiGeometry::AddImage(batch, image, rect, glm::mat4(1.0f));
         EXPECT_NEAR(Area(batch), c.area, 1.0f);
         EXPECT_NEAR(Lo(batch).x, c.lo.x, 0.01f);
         EXPECT_NEAR(Lo(batch).y, c.lo.y, 0.01f);
@@ -75,8 +77,134 @@ TEST(GlUiGeometryTest, FilledImagesShowTheirShareOfTheRectangle) {
     empty.type = ImageType::Filled;
     empty.fillAmount = 0.0f;
     QuadBatch none;
-    UiGeometry::AddImage(none, empty, rect, glm::mat4(1.0f), {1, 1, 1, 1});
+    UiGeometry::AddImage(none, empty, rect, glm::mat4(1.0f));
     EXPECT_TRUE(none.Empty());
+}
+
+// The corners of the one layer an image draws, or of its shadow and body.
+std::vector<QuadVertex> Corners(const QuadBatch& b, std::size_t first, std::size_t count) {
+    return {b.Vertices().begin() + static_cast<long>(first), b.Vertices().begin() + static_cast<long>(first + count)};
+}
+
+TEST(GlUiGeometryTest, RoundedOutlinedImagesCarryTheirBoxToTheShader) {
+    const Rect rect{{-100, -30}, {100, 30}};
+    Image image;
+    image.color = {0.2f, 0.8f, 0.3f, 1.0f};
+    image.cornerRadius = 500.0f;  // more than the bar can take: half its height
+    image.outlineWidth = 6.0f;
+    image.outlineColor = {1, 1, 1, 0.5f};
+    image.gradientTopColor = {1.5f, 1.5f, 1.5f, 1.0f};
+    image.gradientBottomColor = {0.5f, 0.5f, 0.5f, 1.0f};
+    QuadBatch batch;
+    UiGeometry::AddImage(batch, image, rect, glm::translate(glm::mat4(1.0f), glm::vec3(500, 400, 0)), 0.5f);
+    ASSERT_EQ(batch.Vertices().size(), 4u);
+    EXPECT_EQ(batch.Runs()[0].mode, QuadMode::Image);
+    for (const QuadVertex& v : batch.Vertices()) {
+        // Local point from the centre and half size: the shader measures the box in local units.
+        EXPECT_EQ(glm::vec2(v.shape), glm::vec2(v.position) - glm::vec2(500, 400));
+        EXPECT_EQ(glm::vec2(v.shape.z, v.shape.w), glm::vec2(100, 30));
+        EXPECT_EQ(v.style, glm::vec4(30, 6, 0, 0));  // radius clamped, outline, a sharp edge
+        EXPECT_EQ(v.outline, glm::vec4(1, 1, 1, 0.25f));  // the groups' alpha applies to the outline too
+        // The gradient runs bottom to top over the colour, faded by the groups' alpha.
+        const bool top = v.shape.y > 0.0f;
+        const glm::vec4 expected = image.color * (top ? image.gradientTopColor : image.gradientBottomColor);
+        EXPECT_EQ(glm::vec3(v.color), glm::vec3(expected));
+        EXPECT_FLOAT_EQ(v.color.a, 0.5f);
+    }
+    // Square corners stay square; a negative radius is none.
+    image.cornerRadius = -4.0f;
+    QuadBatch square;
+    UiGeometry::AddImage(square, image, rect, glm::mat4(1.0f));
+    EXPECT_EQ(square.Vertices()[0].style.x, 0.0f);
+}
+
+TEST(GlUiGeometryTest, ShadowsDrawFirstOffsetAndGrownByTheirSoftness) {
+    const Rect rect{{0, 0}, {200, 100}};
+    Image image;
+    image.cornerRadius = 20.0f;
+    image.shadowColor = {0, 0, 0, 0.4f};
+    image.shadowOffset = {0, -10};
+    image.shadowSoftness = 8.0f;
+    QuadBatch batch;
+    UiGeometry::AddImage(batch, image, rect, glm::mat4(1.0f), 0.5f);
+    ASSERT_EQ(batch.Vertices().size(), 8u);
+    ASSERT_EQ(batch.Runs().size(), 1u);  // a plain shape and its shadow draw in one call
+    const std::vector<QuadVertex> shadow = Corners(batch, 0, 4);
+    // Grown by the softness (and a unit for the edge's last pixel) around the moved box.
+    EXPECT_EQ(glm::vec2(shadow[0].position), glm::vec2(-9, -19));
+    EXPECT_EQ(glm::vec2(shadow[2].position), glm::vec2(209, 99));
+    for (const QuadVertex& v : shadow) {
+        EXPECT_EQ(glm::vec2(v.shape), glm::vec2(v.position) - glm::vec2(100, 40));  // the moved box's centre
+        EXPECT_EQ(glm::vec2(v.shape.z, v.shape.w), glm::vec2(100, 50));           // its size unchanged
+        EXPECT_EQ(v.style, glm::vec4(20, 0, 16, 0));  // the edge fades over the softness each way
+        EXPECT_EQ(v.color, glm::vec4(0, 0, 0, 0.2f));
+    }
+    EXPECT_EQ(glm::vec2(batch.Vertices()[4].position), glm::vec2(0, 0));  // then the image itself
+
+    // A sprite's shadow is its silhouette: not grown, softened by a coarser read of the texture.
+    image.sprite = "ui/icons/star";
+    QuadBatch sprite;
+    UiGeometry::AddImage(sprite, image, rect, glm::mat4(1.0f));
+    ASSERT_EQ(sprite.Runs().size(), 2u);
+    EXPECT_EQ(sprite.Runs()[0].mode, QuadMode::SpriteShadow);
+    EXPECT_EQ(sprite.Runs()[0].texture, "ui/icons/star");
+    EXPECT_EQ(sprite.Runs()[1].mode, QuadMode::Image);
+    EXPECT_EQ(glm::vec2(sprite.Vertices()[0].position), glm::vec2(0, -10));
+    EXPECT_EQ(sprite.Vertices()[0].uv, sprite.Vertices()[4].uv);  // the same texels as the sprite
+    EXPECT_FLOAT_EQ(sprite.Vertices()[0].style.w, 8.0f / 200.0f);  // softness in texture widths
+}
+
+TEST(GlUiGeometryTest, FillsCutARoundedShapeInsteadOfSqueezingIt) {
+    const Rect rect{{0, 0}, {400, 60}};
+    Image bar;
+    bar.type = ImageType::Filled;
+    bar.cornerRadius = 30.0f;
+    bar.shadowColor = {0, 0, 0, 0.5f};
+    bar.shadowOffset = {0, -6};
+    bar.shadowSoftness = 4.0f;
+    struct Case {
+        const char* what;
+        FillMethod method;
+        float amount;
+        glm::vec2 hi;  // the body's far corner
+    };
+    const std::vector<Case> cases = {{"a short bar: less than its rounded end", FillMethod::Horizontal, 0.05f, {20, 60}},
+                                     {"most of the bar", FillMethod::Horizontal, 0.75f, {300, 60}},
+                                     {"half the height", FillMethod::Vertical, 0.5f, {400, 30}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar.fillMethod = c.method;
+        bar.fillAmount = c.amount;
+        QuadBatch batch;
+        UiGeometry::AddImage(batch, bar, rect, glm::mat4(1.0f));
+        ASSERT_EQ(batch.Vertices().size(), 8u);
+        const std::vector<QuadVertex> body = Corners(batch, 4, 4);
+        EXPECT_EQ(glm::vec2(body[2].position), c.hi);
+        for (const QuadVertex& v : body) {
+            // The whole bar's box, whatever the fill: the shader rounds the start, the cut stays straight.
+            EXPECT_EQ(glm::vec2(v.shape.z, v.shape.w), glm::vec2(200, 30));
+            EXPECT_EQ(glm::vec2(v.shape), glm::vec2(v.position) - glm::vec2(200, 30));
+            EXPECT_EQ(v.style.x, 30.0f);
+        }
+        // The shadow is cut on the same line, grown on the other sides.
+        const std::vector<QuadVertex> shadow = Corners(batch, 0, 4);
+        const glm::vec2 cut = c.hi + glm::vec2(0, -6);
+        if (c.method == FillMethod::Horizontal) {
+            EXPECT_EQ(shadow[2].position.x, cut.x);
+            EXPECT_EQ(shadow[2].position.y, cut.y + 5.0f);
+        } else {
+            EXPECT_EQ(shadow[2].position.y, cut.y);
+            EXPECT_EQ(shadow[2].position.x, cut.x + 5.0f);
+        }
+    }
+    // A radial fill keeps the box too.
+    bar.shadowColor.a = 0.0f;
+    bar.fillMethod = FillMethod::Radial360;
+    bar.fillAmount = 0.5f;
+    QuadBatch radial;
+    UiGeometry::AddImage(radial, bar, rect, glm::mat4(1.0f));
+    EXPECT_NEAR(Area(radial), 12000.0f, 1.0f);
+    for (const QuadVertex& v : radial.Vertices()) EXPECT_EQ(glm::vec2(v.shape.z, v.shape.w), glm::vec2(200, 30));
 }
 
 TEST(GlUiGeometryTest, RunsSplitWhereTheTextureChanges) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/backends/sdl_gl/Billboards.h"
+#include "engine/backends/sdl_gl/Font.h"
 #include "engine/backends/sdl_gl/QuadBatch.h"
 #include "engine/backends/sdl_gl/UiGeometry.h"
 #include "engine/core/Scene.h"
@@ -12,8 +15,10 @@
 #include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
 
 using namespace engine;
 
@@ -300,6 +305,95 @@ TEST_F(GlUiSceneTest, WorldSpaceCanvasesDrawInTheWorldWhereTheyStand) {
     EXPECT_NEAR(corner.x, 1.0f, 1e-4f);
     EXPECT_NEAR(corner.y, 2.5f, 1e-4f);
     EXPECT_NEAR(corner.z, 10.0f, 1e-4f);
+}
+
+// Texts need the system font (fonts-dejavu-core).
+std::shared_ptr<Font> SystemFont() {
+    static std::shared_ptr<Font> font = [] {
+        std::string error;
+        return Font::Load(Font::kDefaultPath, error);
+    }();
+    return font;
+}
+
+TEST(GlUiTextGeometryTest, OutlinesAndShadowsGoToTheShaderInAtlasPixels) {
+    std::shared_ptr<Font> font = SystemFont();
+    if (!font) GTEST_SKIP() << "no font at " << Font::kDefaultPath;
+    UiText text;
+    text.text = "<b>Go</b>";
+    text.fontSize = 80;
+    text.color = {1, 1, 0, 1};
+    text.outlineColor = {0, 0, 0, 1};
+    text.outlineWidth = 4.0f;
+    text.shadowColor = {0, 0, 0, 0.5f};
+    text.shadowOffset = {3, -6};
+    const Rect rect{{0, 0}, {400, 100}};
+    QuadBatch batch;
+    UiGeometry::AddText(batch, *font, text, rect, glm::mat4(1.0f), 0.5f);
+    ASSERT_EQ(batch.Vertices().size(), 16u);  // two shadows, then two glyphs
+    const float outline = 4.0f * Font::kBakeSize / 80.0f;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const QuadVertex& shadow = batch.Vertices()[i];
+        const QuadVertex& glyph = batch.Vertices()[i + 8];
+        EXPECT_EQ(glm::vec2(shadow.position), glm::vec2(glyph.position) + text.shadowOffset);
+        EXPECT_EQ(shadow.color, glm::vec4(0, 0, 0, 0.25f));  // its own alpha times the text's and the groups'
+        EXPECT_EQ(shadow.style, glm::vec4(outline, 0, 1, 0));  // the outlined glyph casts it; bold
+        EXPECT_EQ(glyph.color, glm::vec4(1, 1, 0, 0.5f));
+        EXPECT_EQ(glyph.outline, glm::vec4(0, 0, 0, 0.5f));
+        EXPECT_EQ(glyph.style, glm::vec4(outline, 0, 1, 0));
+    }
+
+    // Outlines past the field's margin are held inside it; no outline blends to the text's own colour.
+    text.outlineWidth = 100.0f;
+    text.shadowColor.a = 0.0f;
+    QuadBatch wide;
+    UiGeometry::AddText(wide, *font, text, rect, glm::mat4(1.0f));
+    ASSERT_EQ(wide.Vertices().size(), 8u);
+    EXPECT_LT(wide.Vertices()[0].style.x, static_cast<float>(Font::kPadding));
+    text.outlineWidth = 0.0f;
+    QuadBatch plain;
+    UiGeometry::AddText(plain, *font, text, rect, glm::mat4(1.0f));
+    EXPECT_EQ(plain.Vertices()[0].outline, plain.Vertices()[0].color);
+    EXPECT_EQ(plain.Vertices()[0].style.x, 0.0f);
+}
+
+TEST_F(GlUiSceneTest, TextsAreLaidOutAgainOnlyWhenWhatTheyShowChanges) {
+    std::shared_ptr<Font> font = SystemFont();
+    if (!font) GTEST_SKIP() << "no font at " << Font::kDefaultPath;
+    SceneObject* label = scene.CreateObject("Label", &root->GetTransform());
+    label->AddComponent<UiRect>()->sizeDelta = {300, 80};
+    auto* text = label->AddComponent<UiText>();
+    text->text = "Coins <color=#FF0000>12</color>";
+    text->bestFit = true;
+    auto* group = label->AddComponent<CanvasGroup>();
+    UiGeometry ui;
+    const UiGeometry::FontSource fonts = [&](const std::string&) { return font.get(); };
+    auto build = [&] {
+        ui.Build(scene, fonts);
+        return ui.TextLayoutsMade();
+    };
+    EXPECT_EQ(build(), 1);
+    EXPECT_EQ(build(), 0);
+    // A fade and a new colour reuse the layout, and show.
+    group->alpha = 0.5f;
+    text->color = {0, 1, 0, 1};
+    EXPECT_EQ(build(), 0);
+    const std::vector<QuadVertex>& v = ui.Overlay().Vertices();
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.front().color, glm::vec4(0, 1, 0, 0.5f));
+    EXPECT_EQ(v.back().color, glm::vec4(1, 0, 0, 0.5f));  // the tag's colour, faded too
+    // What changes the layout makes a new one.
+    text->SetText("Coins 13");
+    EXPECT_EQ(build(), 1);
+    label->GetComponent<UiRect>()->sizeDelta = {200, 80};
+    EXPECT_EQ(build(), 1);
+    text->fontSize = 30;
+    EXPECT_EQ(build(), 1);
+    // A text hidden for a frame is forgotten, and laid out again when it shows.
+    label->SetActive(false);
+    EXPECT_EQ(build(), 0);
+    label->SetActive(true);
+    EXPECT_EQ(build(), 1);
 }
 
 TEST(GlBillboardsTest, ParticlesFaceTheCameraAtTheirSizeAndColour) {

@@ -4,7 +4,10 @@
 // background behind it) and a few frames run first, so layouts, counters and
 // entry animations settle.
 //   ui-preview ui/Showcase --size 540x960 --out showcase.png [--assets DIR] [--after SECONDS]
+// With --bench N it then draws N more frames and prints what they cost: the
+// whole frame and the interface's triangles built on the CPU.
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -14,6 +17,7 @@
 
 #include "engine/backends/sdl_gl/Screenshot.h"
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
+#include "engine/backends/sdl_gl/UiGeometry.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
@@ -28,7 +32,8 @@ constexpr const char* kUsage =
     "usage: ui-preview TEMPLATE --out FILE.png [--size WxH] [--assets DIR] [--after SECONDS]\n"
     "  TEMPLATE  a template path under the assets folder, e.g. ui/Showcase\n"
     "  --size    the window in pixels (default 540x960)\n"
-    "  --after   seconds of frames before the picture (default 0.5)\n";
+    "  --after   seconds of frames before the picture (default 0.5)\n"
+    "  --bench N then N more frames, timed: frames per second, milliseconds to build the interface\n";
 
 bool ParseInt(const std::string& text, int& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -48,6 +53,7 @@ int main(int argc, char** argv) {
     std::string templatePath, out, assets;
     int width = 540, height = 960;
     float after = 0.5f;
+    int benchFrames = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -71,6 +77,9 @@ int main(int argc, char** argv) {
                 return Fail("--after needs a number of seconds, got '" + args[i] + "'");
             }
             if (!(after >= 0.0f)) return Fail("--after needs a number of seconds of 0 or more");
+        } else if (a == "--bench" && hasValue) {
+            if (!ParseInt(args[++i], benchFrames) || benchFrames <= 0)
+                return Fail("--bench needs a number of frames, got '" + args[i] + "'");
         } else if (!a.empty() && a[0] != '-' && templatePath.empty()) {
             templatePath = a;
         } else {
@@ -116,6 +125,24 @@ int main(int argc, char** argv) {
                 error = why;
             });
         window->RunFrame(*scene);
+    }
+    if (written && benchFrames > 0) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        for (int frame = 0; frame < benchFrames; ++frame) window->RunFrame(*scene);
+        const double frameSeconds = std::chrono::duration<double>(Clock::now() - start).count() / benchFrames;
+        // The interface's share, on its own: what every frame rebuilds on the CPU.
+        engine::UiGeometry geometry;
+        const engine::UiGeometry::FontSource fonts = [&](const std::string& path) {
+            return window->Renderer().FontFor(path);
+        };
+        geometry.Build(*scene, fonts);
+        const Clock::time_point buildStart = Clock::now();
+        for (int frame = 0; frame < benchFrames; ++frame) geometry.Build(*scene, fonts);
+        const double buildSeconds = std::chrono::duration<double>(Clock::now() - buildStart).count() / benchFrames;
+        std::printf("frames %d fps %.1f frame_ms %.2f ui_build_ms %.3f ui_triangles %d draw_calls %d\n", benchFrames,
+                    1.0 / frameSeconds, frameSeconds * 1000.0, buildSeconds * 1000.0,
+                    window->Renderer().Stats().uiTriangles, window->Renderer().Stats().drawCalls);
     }
     scene.reset();  // before the window and its context
     if (!written) {

@@ -116,11 +116,17 @@ TEST(GlUiGeometryTest, RoundedOutlinedImagesCarryTheirBoxToTheShader) {
         EXPECT_EQ(glm::vec3(v.color), glm::vec3(expected));
         EXPECT_FLOAT_EQ(v.color.a, 0.5f);
     }
-    // Square corners stay square; a negative radius is none.
+    // Square corners stay square; a negative radius is none. With no outline
+    // either, there is no edge to measure: the cheap flat program draws it.
     image.cornerRadius = -4.0f;
     QuadBatch square;
     UiGeometry::AddImage(square, image, rect, glm::mat4(1.0f));
     EXPECT_EQ(square.Vertices()[0].style.x, 0.0f);
+    EXPECT_EQ(square.Runs()[0].mode, QuadMode::Image);
+    image.outlineWidth = 0.0f;
+    QuadBatch plain;
+    UiGeometry::AddImage(plain, image, rect, glm::mat4(1.0f));
+    EXPECT_EQ(plain.Runs()[0].mode, QuadMode::Flat);
 }
 
 TEST(GlUiGeometryTest, ShadowsDrawFirstOffsetAndGrownByTheirSoftness) {

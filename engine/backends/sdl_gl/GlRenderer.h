@@ -65,6 +65,8 @@ public:
     const RendererSettings& Settings() const { return settings_; }
     // The default font, loaded on first use; null (said once) when it cannot be read.
     Font* DefaultFont();
+    // The font for a text's font path ("" for the default), loaded on first use.
+    Font* FontFor(const std::string& path);
 
 private:
     struct SurfaceUniforms {
@@ -107,7 +109,6 @@ private:
     // The program for a run's mode, with or without a texture; built on first
     // use, null (said once) when the driver refuses it.
     GlProgram* QuadProgram(QuadMode mode, bool texture, std::string* error = nullptr);
-    Font* FontFor(const std::string& path);
 
     RendererSettings settings_;
     bool ready_ = false;
@@ -116,7 +117,7 @@ private:
     FrameUniforms frame_;
     std::uint64_t frameIndex_ = 0;
     GlProgram shadow_, sky_;
-    static constexpr int kQuadModes = 4;
+    static constexpr int kQuadModes = 5;
     std::unique_ptr<GlProgram> quads_[kQuadModes][2];
     bool quadFailed_[kQuadModes][2] = {};
     GLuint instanceBuffer_ = 0;

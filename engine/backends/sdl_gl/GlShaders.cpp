@@ -179,8 +179,8 @@ void main() { outColor = vec4(vColor, 1.0); }
 )";
 
 // Interface, text and particles. One program per MODE (0 image, 1 text,
-// 2 particle, 3 sprite shadow) and TEXTURE, for the same reason as the
-// surface variants. Images are rounded boxes measured in the fragment
+// 2 particle, 3 sprite shadow, 4 flat image) and TEXTURE, for the same
+// reason as the surface variants. Images are rounded boxes measured in the fragment
 // shader: the signed distance to the box's edge, in local units, turned into
 // screen pixels by how fast the local point moves across the screen, gives
 // an antialiased edge at any scale and on world-space canvases too.
@@ -194,22 +194,26 @@ layout(location = 6) in vec4 aOutline;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+// What is the same over a whole image or glyph is not interpolated: a
+// software renderer would pay for it on every pixel.
 #if MODE == 0 || MODE == 3
-out vec4 vShape;
+out vec2 vLocal;
+flat out vec4 vBox;
 #endif
-#if MODE != 2
-out vec4 vStyle;
+#if MODE != 2 && MODE != 4
+flat out vec4 vStyle;
 #endif
 #if MODE == 0 || MODE == 1
-out vec4 vOutline;
+flat out vec4 vOutline;
 #endif
 void main() {
     vUv = aUv;
     vColor = aColor;
 #if MODE == 0 || MODE == 3
-    vShape = aShape;
+    vLocal = aShape.xy;
+    vBox = vec4(aShape.zw, aStyle.xy);
 #endif
-#if MODE != 2
+#if MODE != 2 && MODE != 4
     vStyle = aStyle;
 #endif
 #if MODE == 0 || MODE == 1
@@ -224,25 +228,18 @@ precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 #if MODE == 0 || MODE == 3
-in vec4 vShape;   // the point from the box's centre, the box's half size
+in vec2 vLocal;      // the point from the box's centre
+flat in vec4 vBox;   // the box's half size, corner radius, outline width
 #endif
-#if MODE != 2
-in vec4 vStyle;
+#if MODE != 2 && MODE != 4
+flat in vec4 vStyle;
 #endif
 #if MODE == 0 || MODE == 1
-in vec4 vOutline;
+flat in vec4 vOutline;
 #endif
 uniform sampler2D uTexture;
 uniform float uTextDistance;  // atlas pixels per unit of the glyph field's value
 out vec4 outColor;
-
-#if MODE == 0 || MODE == 3
-// Negative inside a box of half size `halfSize` with corners of radius `r`.
-float BoxDistance(vec2 p, vec2 halfSize, float r) {
-    vec2 q = abs(p) - halfSize + r;
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-}
-#endif
 
 void main() {
 #if MODE == 1
@@ -255,6 +252,13 @@ void main() {
     float cover = smoothstep(-blur, blur, dist + vStyle.x);
     vec4 c = mix(vOutline, vColor, fill);
     outColor = vec4(c.rgb, c.a * cover);
+#elif MODE == 4
+    // Square and plain: no edge to measure, the cheapest way over a full screen.
+    vec4 c = vColor;
+#if TEXTURE
+    c *= texture(uTexture, vUv);
+#endif
+    outColor = c;
 #elif MODE == 2
     vec4 c = vColor;
 #if TEXTURE
@@ -266,15 +270,18 @@ void main() {
 #endif
     outColor = c;
 #else
-    // Style: corner radius, outline width, blur (local units), sprite-shadow softness.
-    vec2 p = vShape.xy;
-    float unit = max(0.5 * (length(vec2(dFdx(p.x), dFdy(p.x))) + length(vec2(dFdx(p.y), dFdy(p.y)))), 1e-6);
-    float d = BoxDistance(p, vShape.zw, vStyle.x);
+    // The rounded box's signed distance (negative inside), in local units,
+    // and how many of them one pixel spans.
+    vec2 q = abs(vLocal) - vBox.xy + vBox.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vBox.z;
+    vec2 w = fwidth(vLocal);
+    float unit = max(0.5 * (w.x + w.y), 1e-6);
+    // Style z: how wide the edge fades (shadows), one pixel at least.
     float t = clamp(0.5 - d / max(vStyle.z, unit), 0.0, 1.0);
     float cover = t * t * (3.0 - 2.0 * t);
     vec4 c = vColor;
 #if MODE == 3
-    // The silhouette, read from a level as coarse as the softness asks.
+    // The silhouette, read from a level as coarse as the softness asks (style w, in texture widths).
     vec2 texels = vec2(textureSize(uTexture, 0));
     vec2 dx = dFdx(vUv) * texels, dy = dFdy(vUv) * texels;
     float footprint = log2(max(max(length(dx), length(dy)), 1e-6));
@@ -285,8 +292,8 @@ void main() {
     c *= texture(uTexture, vUv);
 #endif
     // The outline lies inside the edge.
-    float inner = clamp(0.5 - (d + vStyle.y) / unit, 0.0, 1.0);
-    c = mix(vOutline, c, mix(1.0, inner, step(1e-4, vStyle.y)));
+    float inner = clamp(0.5 - (d + vBox.w) / unit, 0.0, 1.0);
+    c = mix(vOutline, c, mix(1.0, inner, step(1e-4, vBox.w)));
 #endif
     outColor = vec4(c.rgb, c.a * cover);
 #endif

@@ -16,6 +16,7 @@ enum class QuadMode {
     Text,      // the glyph atlas, a distance field
     Particle,  // a texture, or a soft round spot when it has none
     SpriteShadow,  // a texture's silhouette in the vertex colour, softened by a coarser mip level
+    Flat,      // an image with square corners and no outline: the texture or colour as it is
 };
 
 // One corner of interface or particle triangles. What `shape` and `style`

@@ -134,14 +134,16 @@ void UiGeometry::AddImage(QuadBatch& out, const Image& image, const Rect& rect, 
         }
     }
 
-    out.Use(QuadMode::Image, image.sprite);
+    const float outline = std::clamp(image.outlineWidth, 0.0f, std::min(rect.Width(), rect.Height()) * 0.5f);
+    // Square corners and no outline need no distance measured per pixel.
+    const bool flat = radius <= 0.0f && (outline <= 0.0f || image.outlineColor.a <= 0.0f);
+    out.Use(flat ? QuadMode::Flat : QuadMode::Image, image.sprite);
     Layer body;
     body.shape = rect;
     glm::vec4 color = image.color;
     color.a *= alpha;
     body.bottom = color * image.gradientBottomColor;
     body.top = color * image.gradientTopColor;
-    const float outline = std::clamp(image.outlineWidth, 0.0f, std::min(rect.Width(), rect.Height()) * 0.5f);
     body.style = glm::vec4(radius, outline, 0.0f, 0.0f);
     body.outline = glm::vec4(glm::vec3(image.outlineColor), image.outlineColor.a * alpha);
     AddLayer(out, FillOutline(image, rect, rect, fill), body, rect, toWorld);

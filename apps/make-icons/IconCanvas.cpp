@@ -6,7 +6,7 @@
 
 #include <stb_image_write.h>
 
-namespace icons {
+namespace app::icons {
 
 IconCanvas::IconCanvas(int size) : size_(size), pixels_(static_cast<std::size_t>(size) * size, glm::vec4(0.0f)) {}
 
@@ -96,4 +96,4 @@ bool IconCanvas::WritePng(const std::string& path, std::string& error) const {
     return true;
 }
 
-}  // namespace icons
+}  // namespace app::icons

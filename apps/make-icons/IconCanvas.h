@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-namespace icons {
+namespace app::icons {
 
 // A shape as a signed distance: negative inside, in icon units. Icon space
 // runs from -1 to 1 across the picture, x right and y up.
@@ -42,4 +42,4 @@ private:
     std::vector<glm::vec4> pixels_;  // premultiplied
 };
 
-}  // namespace icons
+}  // namespace app::icons

@@ -9,7 +9,7 @@
 
 #include "Shapes.h"
 
-namespace icons {
+namespace app::icons {
 
 namespace {
 
@@ -352,4 +352,4 @@ const std::vector<Icon>& AllIcons() {
     return icons;
 }
 
-}  // namespace icons
+}  // namespace app::icons

@@ -5,7 +5,7 @@
 
 #include "IconCanvas.h"
 
-namespace icons {
+namespace app::icons {
 
 // One icon of the interface: its file name under assets/ui/icons/ (without
 // ".png") and how it is drawn. White icons are tinted by the Image's colour;
@@ -22,4 +22,4 @@ const std::vector<Icon>& AllIcons();
 void SetSymbolFont(const std::string& path);
 const std::string& SymbolFontError();
 
-}  // namespace icons
+}  // namespace app::icons

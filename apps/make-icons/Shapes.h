@@ -8,7 +8,7 @@
 
 // Signed distances of simple shapes (negative inside), in icon units, and
 // the ways to combine them.
-namespace icons::shapes {
+namespace app::icons::shapes {
 
 inline float Circle(glm::vec2 p, glm::vec2 centre, float radius) { return glm::length(p - centre) - radius; }
 
@@ -80,4 +80,4 @@ inline float Grow(float d, float by) { return d - by; }
 // The outline of a shape, `width` each side of its edge.
 inline float Stroke(float d, float width) { return std::fabs(d) - width; }
 
-}  // namespace icons::shapes
+}  // namespace app::icons::shapes

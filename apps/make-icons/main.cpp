@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    icons::SetSymbolFont(font);
-    if (!icons::SymbolFontError().empty()) {
-        std::fprintf(stderr, "make-icons: %s\n", icons::SymbolFontError().c_str());
+    app::icons::SetSymbolFont(font);
+    if (!app::icons::SymbolFontError().empty()) {
+        std::fprintf(stderr, "make-icons: %s\n", app::icons::SymbolFontError().c_str());
         return 1;
     }
     std::error_code ec;
@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-icons: cannot make the folder %s: %s\n", out.c_str(), ec.message().c_str());
         return 1;
     }
-    for (const icons::Icon& icon : icons::AllIcons()) {
-        icons::IconCanvas canvas(size);
+    for (const app::icons::Icon& icon : app::icons::AllIcons()) {
+        app::icons::IconCanvas canvas(size);
         icon.draw(canvas);
         const std::string path = (std::filesystem::path(out) / (std::string(icon.name) + ".png")).string();
         std::string error;

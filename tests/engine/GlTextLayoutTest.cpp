@@ -120,11 +120,13 @@ TEST_F(GlTextLayoutTest, AlignmentPlacesLinesInTheBox) {
         SCOPED_TRACE(static_cast<int>(c.anchor));
         const TextBlock b = Layout("Cash 100", c.anchor, box);
         const float freeX = box.x - b.extent.x, freeY = box.y - b.extent.y;
-        // The ink sits inside the line box: compare the line's edges.
+        // The ink sits inside the line box: compare the line's edges. Glyph
+        // quads reach past the ink by the distance field's margin (at size 40,
+        // a unit per atlas pixel), capitals' tops about as far below the line's.
         const float left = Min(b).x;
-        EXPECT_NEAR(left, freeX * c.across, 6.0f);
+        EXPECT_NEAR(left, freeX * c.across, static_cast<float>(Font::kPadding) + 1.0f);
         const float top = box.y - freeY * c.down;
-        EXPECT_LE(Max(b).y, top + 1.0f);
+        EXPECT_LE(Max(b).y, top + 2.0f);
         EXPECT_GE(Min(b).y, top - b.extent.y - 1.0f);
     }
 }

@@ -4,8 +4,10 @@
 // background behind it) and a few frames run first, so layouts, counters and
 // entry animations settle.
 //   ui-preview ui/Showcase --size 540x960 --out showcase.png [--assets DIR] [--after SECONDS]
-// With --bench N it then draws N more frames and prints what they cost: the
-// whole frame and the interface's triangles built on the CPU.
+// --show PATH turns on a node that starts hidden (a screen shown by code), by
+// its path below the template's root. With --bench N it then draws N more
+// frames and prints what they cost: the whole frame and the interface's
+// triangles built on the CPU.
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -19,6 +21,8 @@
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
 #include "engine/backends/sdl_gl/UiGeometry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/serial/AssetDatabase.h"
@@ -29,10 +33,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: ui-preview TEMPLATE --out FILE.png [--size WxH] [--assets DIR] [--after SECONDS]\n"
+    "usage: ui-preview TEMPLATE --out FILE.png [--size WxH] [--assets DIR] [--after SECONDS] [--show PATH]...\n"
     "  TEMPLATE  a template path under the assets folder, e.g. ui/Showcase\n"
     "  --size    the window in pixels (default 540x960)\n"
     "  --after   seconds of frames before the picture (default 0.5)\n"
+    "  --show    turn on a node that starts hidden, by its path below the root (e.g. Overlay)\n"
     "  --bench N then N more frames, timed: frames per second, milliseconds to build the interface\n";
 
 bool ParseInt(const std::string& text, int& out) {
@@ -54,6 +59,7 @@ int main(int argc, char** argv) {
     int width = 540, height = 960;
     float after = 0.5f;
     int benchFrames = 0;
+    std::vector<std::string> show;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -77,6 +83,8 @@ int main(int argc, char** argv) {
                 return Fail("--after needs a number of seconds, got '" + args[i] + "'");
             }
             if (!(after >= 0.0f)) return Fail("--after needs a number of seconds of 0 or more");
+        } else if (a == "--show" && hasValue) {
+            show.push_back(args[++i]);
         } else if (a == "--bench" && hasValue) {
             if (!ParseInt(args[++i], benchFrames) || benchFrames <= 0)
                 return Fail("--bench needs a number of frames, got '" + args[i] + "'");
@@ -110,11 +118,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto scene = std::make_unique<engine::Scene>(true);
+    engine::SceneObject* root = nullptr;
     try {
-        database.LoadScene(templatePath, *scene);
+        root = database.LoadScene(templatePath, *scene);
     } catch (const engine::LoadError& e) {
         std::fprintf(stderr, "ui-preview: the template is broken:\n%s\n", e.what());
         return 2;
+    }
+    for (const std::string& path : show) {
+        engine::Transform* node = root ? root->GetTransform().Find(path) : nullptr;
+        if (!node) {
+            std::fprintf(stderr, "ui-preview: --show: no node '%s' below the template's root\n", path.c_str());
+            return 2;
+        }
+        node->Owner().SetActive(true);
     }
     const long frames = std::max(1L, std::lround(after / engine::SdlGlBackend::kFixedFrameSeconds));
     bool written = false;

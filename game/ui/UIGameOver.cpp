@@ -25,6 +25,8 @@ void UIGameOver::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "respawnCont", respawnCont);
     engine::Field(v, "respawnGauge", respawnGauge);
     engine::Field(v, "sfx", sfx);
+    engine::Field(v, "showTime", showTime);
+    engine::Field(v, "duration", duration);
 }
 
 CoreController* UIGameOver::Core() const {

@@ -1,5 +1,9 @@
 #include "game/ui/UILevelSectionsProgression.h"
 
+#include <algorithm>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -7,7 +11,9 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/UiRect.h"
 #include "game/app/AppController.h"
+#include "game/player/Player.h"
 #include "game/run/CoreController.h"
+#include "game/run/Section.h"
 #include "game/ui/UISection.h"
 
 namespace game {
@@ -17,12 +23,14 @@ UILevelSectionsProgression::UILevelSectionsProgression(const UILevelSectionsProg
       startSection(other.startSection),
       sectionPrefab(other.sectionPrefab),
       sectionsCont(other.sectionsCont),
+      followCharacter(other.followCharacter),
       appController(other.appController) {}
 
 void UILevelSectionsProgression::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "startSection", startSection);
     engine::Field(v, "sectionPrefab", sectionPrefab);
     engine::Field(v, "sectionsCont", sectionsCont);
+    engine::Field(v, "followCharacter", followCharacter);
 }
 
 void UILevelSectionsProgression::Setup(AppController* app) {
@@ -80,15 +88,45 @@ void UILevelSectionsProgression::SpreadMarks(engine::Transform& cont, int count)
 }
 
 void UILevelSectionsProgression::RefreshSections(bool currentComplete) {
-    AppController* app = appController.Get();
-    CoreController* core = app ? app->coreGame.Get() : nullptr;
-    const int k = core ? core->CurrentSectionIndex : 0;
+    const int k = CurrentIndex();
+    shownIndex_ = k;
     for (std::size_t i = 0; i < sections.size(); ++i) {
         UISection* mark = sections[i].Get();
         if (!mark) continue;
         const int index = static_cast<int>(i);
         mark->Refresh(index == k, index < k || (currentComplete && index == k));
     }
+}
+
+int UILevelSectionsProgression::CurrentIndex() const {
+    AppController* app = appController.Get();
+    CoreController* core = app ? app->coreGame.Get() : nullptr;
+    const int k = core ? core->CurrentSectionIndex : 0;
+    return followCharacter ? std::max(k, CharacterSectionIndex()) : k;
+}
+
+int UILevelSectionsProgression::CharacterSectionIndex() const {
+    AppController* app = appController.Get();
+    CoreController* core = app ? app->coreGame.Get() : nullptr;
+    const Player* player = core ? core->CurrentPlayer.Get() : nullptr;
+    if (!player || core->CurrentSections.size() != sections.size()) return 0;
+    const glm::vec3 at = player->GetTransform().Position();
+    // The sections follow each other, each facing the way the road goes on:
+    // the character is in the last one whose start it has passed, looking in order.
+    int k = 0;
+    for (std::size_t i = 1; i < core->CurrentSections.size(); ++i) {
+        const Section* section = core->CurrentSections[i].Get();
+        if (!section) break;
+        const engine::Transform& start = section->GetTransform();
+        if (glm::dot(at - start.Position(), start.Forward()) < 0.0f) break;
+        k = static_cast<int>(i);
+    }
+    return k;
+}
+
+void UILevelSectionsProgression::OnUpdate() {
+    if (!followCharacter || sections.empty()) return;
+    if (CurrentIndex() != shownIndex_) RefreshSections(false);
 }
 
 }  // namespace game

@@ -17,6 +17,11 @@ class UISection;
 // The in-run section bar: the level's number, one mark per section of the
 // level (the last one carrying the next level's number), the current mark
 // and the completed ones told apart by their animators.
+//
+// The run announces section changes only when it plays its sections one by
+// one; a level built whole never does. With followCharacter the bar also
+// moves on as the character passes the start of each section, so the marks
+// fill up along the way in either case.
 // Data: {"type": "UILevelSectionsProgression", "startSection": "#Start:UISection",
 //        "sectionPrefab": "@ui/widgets/SectionMark", "sectionsCont": "#Marks"}
 class UILevelSectionsProgression : public engine::Component {
@@ -24,6 +29,7 @@ public:
     engine::Ref<UISection> startSection;
     engine::Ref<UISection> sectionPrefab;  // template of one mark
     engine::Ref<engine::Transform> sectionsCont;
+    bool followCharacter = false;
     std::vector<engine::Ref<UISection>> sections;  // run-time: the marks of the level shown
     engine::Ref<AppController> appController;
 
@@ -41,8 +47,18 @@ public:
     // the current one too with currentComplete).
     void RefreshSections(bool currentComplete);
 
+    // The section the bar counts as current: the run's, or the one the
+    // character has reached when that is further.
+    int CurrentIndex() const;
+
+protected:
+    void OnUpdate() override;
+
 private:
     void SpreadMarks(engine::Transform& cont, int count);
+    int CharacterSectionIndex() const;
+
+    int shownIndex_ = -1;
 };
 
 }  // namespace game

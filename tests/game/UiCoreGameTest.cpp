@@ -197,6 +197,27 @@ TEST_F(UiCoreGameTest, TheSectionBarHasAMarkPerSectionAndTheLevelsAtItsEnds) {
     EXPECT_EQ(bar.sectionsCont->ChildCount(), static_cast<int>(count));
 }
 
+TEST_F(UiCoreGameTest, TheMarksFillUpAsTheCharacterRunsALevelBuiltWhole) {
+    StartRun();
+    auto& bar = *Find<game::UILevelSectionsProgression>("UI/CoreGame/Sections");
+    ASSERT_GE(bar.sections.size(), 3u);
+    auto current = [&](std::size_t i) { return bar.sections[i]->anim->GetBool("Current"); };
+    auto complete = [&](std::size_t i) { return bar.sections[i]->anim->GetBool("Complete"); };
+    EXPECT_TRUE(current(0));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Distance() > scenario::kStartLength + 1.0f; }));
+    game.RunFrames(1);
+    EXPECT_EQ(game.Core().CurrentSectionIndex, 0) << "the run itself never moves on";
+    EXPECT_TRUE(complete(0));
+    EXPECT_TRUE(current(1));
+    EXPECT_FALSE(complete(1));
+    EXPECT_FALSE(current(2));
+
+    ASSERT_TRUE(game.RunToEnd());
+    game.RunFrames(1);
+    EXPECT_TRUE(current(bar.sections.size() - 1)) << "the finish is the last mark";
+    for (std::size_t i = 0; i + 1 < bar.sections.size(); ++i) EXPECT_TRUE(complete(i)) << "mark " << i;
+}
+
 // ---------------------------------------------------------------- quitting
 
 enum class Answer { Leave, Continue, BackKey };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Graphic.h"
 
@@ -23,7 +25,13 @@ struct EnumNames<FillMethod> {
 
 // A picture in a rectangle: a sprite (texture path; none draws the colour),
 // tinted by the colour. Filled images show only fillAmount of it, growing from
-// the left (or bottom, or clockwise from the top for radial fills).
+// the left (or bottom, or clockwise from the top for radial fills); the fill
+// cuts the shape, so a rounded bar stays rounded at its start.
+//
+// The shape: corners rounded by cornerRadius (canvas units), an outline drawn
+// inside the edge, a vertical gradient (the colour multiplied by
+// gradientTopColor at the top edge and gradientBottomColor at the bottom) and
+// a soft drop shadow behind it, shadowColor's alpha saying how dark.
 class Image : public Graphic {
 public:
     std::string sprite;
@@ -32,11 +40,23 @@ public:
     float fillAmount = 1.0f;  // 0..1
     bool preserveAspect = false;
 
+    float cornerRadius = 0.0f;  // 0: square corners; at most half the smaller side
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outlineWidth = 0.0f;  // inside the edge; 0: none
+    glm::vec4 gradientTopColor{1.0f};
+    glm::vec4 gradientBottomColor{1.0f};
+    glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.0f};  // alpha 0: no shadow
+    glm::vec2 shadowOffset{0.0f, -12.0f};            // y up: below the image
+    float shadowSoftness = 16.0f;                    // how far the shadow's edge fades, each way
+
     void Visit(FieldVisitor& v) override;
 
     void SetFillAmount(float amount);
     // The share drawn: fillAmount clamped for filled images, else 1.
     float VisibleFill() const;
+    // The corner radius a rectangle of `size` can take.
+    float CornerRadiusFor(const glm::vec2& size) const;
+    bool HasShadow() const { return shadowColor.a > 0.0f; }
 };
 
 }  // namespace engine

@@ -11,6 +11,14 @@ void UiText::Visit(FieldVisitor& v) {
     Field(v, "font", font);
     Field(v, "alignment", alignment);
     Field(v, "richText", richText);
+    Field(v, "wrap", wrap);
+    Field(v, "bestFit", bestFit);
+    Field(v, "minFontSize", minFontSize);
+    Field(v, "outlineColor", outlineColor);
+    Field(v, "outlineWidth", outlineWidth);
+    Field(v, "shadowColor", shadowColor);
+    Field(v, "shadowOffset", shadowOffset);
+    Field(v, "shadowSoftness", shadowSoftness);
 }
 
 namespace {

@@ -10,6 +10,8 @@
 #include "engine/ui/UiText.h"
 #include "game/services/DesktopPublisherServices.h"
 #include "toolkit/ads/UIFakeVideoAd.h"
+#include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/localization/TextWrapper.h"
 
 namespace game {
 
@@ -105,17 +107,20 @@ void DesktopAdPresenter::Deliver() {
 }
 
 void DesktopAdPresenter::RefreshCountdown() {
-    engine::UiText* text = countdown.Get();
+    toolkit::TextWrapper* text = countdown.Get();
     toolkit::UIFakeVideoAd* v = video.Get();
-    if (!text || !v || !request_) return;
+    toolkit::LocalizationManager* locale = toolkit::LocalizationManager::Instance();
+    if (!text || !v || !request_ || !locale) return;
     const float left = v->duration * (1.0f - v->Progress());
     const bool rewarded = request_->kind == Kind::Rewarded;
+    std::string shown;
     if (left > 0.0f) {
-        const std::string seconds = std::to_string(static_cast<int>(std::ceil(left))) + "s";
-        text->SetText(rewarded ? "Reward in " + seconds : "Ad ends in " + seconds);
+        const std::string seconds = std::to_string(static_cast<int>(std::ceil(left)));
+        shown = locale->LocalizeFormat(rewarded ? "ad_reward_in" : "ad_ends_in", {seconds});
     } else {
-        text->SetText(rewarded ? "Reward earned" : "Thanks for watching");
+        shown = locale->Localize(rewarded ? "ad_reward_earned" : "ad_thanks");
     }
+    if (shown != text->Text()) text->SetText(std::move(shown));
 }
 
 }  // namespace game

@@ -8,12 +8,10 @@
 #include "engine/core/Object.h"
 #include "toolkit/ads/AdResult.h"
 
-namespace engine {
-class UiText;
-}
 namespace toolkit {
+class TextWrapper;
 class UIFakeVideoAd;
-}
+}  // namespace toolkit
 
 namespace game {
 
@@ -28,7 +26,7 @@ public:
     enum class Kind { None, Rewarded, Interstitial };
 
     engine::Ref<toolkit::UIFakeVideoAd> video;
-    engine::Ref<engine::UiText> countdown;
+    engine::Ref<toolkit::TextWrapper> countdown;  // written from the locale's texts
     float rewardedSeconds = 5.0f;      // real seconds before a reward is earned
     float interstitialSeconds = 3.0f;  // real seconds an interstitial plays
 

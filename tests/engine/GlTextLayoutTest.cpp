@@ -120,11 +120,13 @@ TEST_F(GlTextLayoutTest, AlignmentPlacesLinesInTheBox) {
         SCOPED_TRACE(static_cast<int>(c.anchor));
         const TextBlock b = Layout("Cash 100", c.anchor, box);
         const float freeX = box.x - b.extent.x, freeY = box.y - b.extent.y;
-        // The ink sits inside the line box: compare the line's edges.
+        // The ink sits inside the line box: compare the line's edges. Glyph
+        // quads reach past the ink by the distance field's margin (at size 40,
+        // a unit per atlas pixel), capitals' tops about as far below the line's.
         const float left = Min(b).x;
-        EXPECT_NEAR(left, freeX * c.across, 6.0f);
+        EXPECT_NEAR(left, freeX * c.across, static_cast<float>(Font::kPadding) + 1.0f);
         const float top = box.y - freeY * c.down;
-        EXPECT_LE(Max(b).y, top + 1.0f);
+        EXPECT_LE(Max(b).y, top + 2.0f);
         EXPECT_GE(Min(b).y, top - b.extent.y - 1.0f);
     }
 }
@@ -145,6 +147,78 @@ TEST_F(GlTextLayoutTest, LongTextWrapsAtSpacesAndNewlinesBreak) {
     const TextBlock word = Layout("WWWWWWWWWWWWWWWWWWWW", TextAnchor::UpperLeft, {200, 1000});
     EXPECT_GT(word.lineCount, 1);
     EXPECT_EQ(word.quads.size(), 20u);
+}
+
+TEST_F(GlTextLayoutTest, BestFitShrinksTextIntoItsBoxButNeverGrowsIt) {
+    auto fit = [&](const std::string& text, glm::vec2 box, float size, float smallest, bool wrap = true) {
+        TextSettings s;
+        s.fontSize = size;
+        s.bestFit = true;
+        s.minFontSize = smallest;
+        s.wrap = wrap;
+        return TextLayout::Layout(*font, text, s, box);
+    };
+    const std::string label = "Regarder la vid\xC3\xA9o";
+    struct Case {
+        const char* what;
+        std::string text;
+        glm::vec2 box;
+        bool wrap;
+        int lines;
+    };
+    const std::vector<Case> cases = {
+        {"one line, no wrapping: as wide as the box", label, {400, 80}, false, 1},
+        {"wrapping: as many lines as the height takes",
+         "Regardez une vid\xC3\xA9o pour tripler les pi\xC3\xA8" "ces gagn\xC3\xA9" "es pendant ce niveau", {600, 150}, true, 3},
+        {"a word longer than the line shrinks rather than breaks", "Anticonstitutionnellement", {420, 300}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextBlock b = fit(c.text, c.box, 72, 20, c.wrap);
+        EXPECT_TRUE(b.fits);
+        EXPECT_LT(b.fontSize, 72.0f);
+        EXPECT_GE(b.fontSize, 20.0f);
+        EXPECT_EQ(b.lineCount, c.lines);
+        EXPECT_LE(b.extent.x, c.box.x + 0.01f);
+        if (c.lines > 1) {
+            EXPECT_LE(b.extent.y, c.box.y + 0.01f);
+        }
+        // The largest size that fits: one unit more does not.
+        TextSettings bigger;
+        bigger.fontSize = b.fontSize + 1.0f;
+        bigger.wrap = c.wrap;
+        EXPECT_FALSE(TextLayout::Layout(*font, c.text, bigger, c.box).fits);
+        // Glyphs are set at the size chosen.
+        for (const GlyphQuad& q : b.quads) EXPECT_EQ(q.size, b.fontSize);
+    }
+
+    // Text that fits keeps its size, however much room is left.
+    const TextBlock roomy = fit("OK", {800, 400}, 60, 20);
+    EXPECT_EQ(roomy.fontSize, 60.0f);
+    EXPECT_EQ(roomy.quads.size(), 2u);
+    // A single line may overhang a box lower than the font's line height.
+    EXPECT_EQ(fit("Play", {600, 40}, 60, 20).fontSize, 60.0f);
+    // Never below the smallest size allowed, even if it still spills.
+    const TextBlock tight = fit(label, {60, 30}, 72, 36);
+    EXPECT_EQ(tight.fontSize, 36.0f);
+    EXPECT_FALSE(tight.fits);
+    // A smallest size above the set size only means no shrinking.
+    EXPECT_EQ(fit(label, {60, 30}, 30, 36).fontSize, 30.0f);
+}
+
+TEST_F(GlTextLayoutTest, BestFitShrinksSizeTagsAndKeepsTheirStyle) {
+    TextSettings s;
+    s.fontSize = 60;
+    s.bestFit = true;
+    s.minFontSize = 10;
+    s.wrap = false;
+    const TextBlock b = TextLayout::Layout(*font, "x<size=120>W</size><color=#FF0000>y</color>", s, {100, 100});
+    ASSERT_EQ(b.quads.size(), 3u);
+    EXPECT_LT(b.fontSize, 60.0f);
+    EXPECT_NEAR(b.quads[1].size / b.quads[0].size, 2.0f, 1e-4f);  // the tag keeps its share
+    EXPECT_FALSE(b.quads[0].tagColor);
+    EXPECT_TRUE(b.quads[2].tagColor);
+    EXPECT_EQ(glm::vec3(b.quads[2].color), glm::vec3(1, 0, 0));
 }
 
 TEST_F(GlTextLayoutTest, GlyphsComeFromTheAtlas) {

@@ -27,6 +27,8 @@
 #include "game/services/DesktopPublisherServices.h"
 #include "tests/game/ScenarioSupport.h"
 #include "toolkit/ads/UIFakeVideoAd.h"
+#include "toolkit/localization/LocalesList.h"
+#include "toolkit/localization/LocalizationManager.h"
 
 namespace {
 
@@ -47,6 +49,14 @@ protected:
         engine::Input::Reset();
         game::RegisterAllTypes(engine::TypeRegistry::Instance());
         scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+        // The shipped texts, in English.
+        engine::SceneObject* texts = scene.CreateObject("Localization");
+        texts->SetActive(false);
+        auto* locale = texts->AddComponent<toolkit::LocalizationManager>();
+        locale->localesList = db.Load<toolkit::LocalesList>("locales/LocalesList");
+        locale->autoSetLang = false;
+        texts->SetActive(true);
+        locale->SetLanguageCode("en");
         root = scene.Instantiate(*db.LoadTemplate("ui/ads/VideoAd"));
         presenter = root->GetComponent<DesktopAdPresenter>();
         ASSERT_NE(presenter, nullptr);
@@ -154,7 +164,7 @@ TEST_F(AdOverlayTest, AtTheEndTheGaugeIsFullAndTheRewardIsAnnounced) {
     Seconds(5.1f);
     EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
     EXPECT_TRUE(Node("Overlay/FinishButton")->ActiveSelf());
-    EXPECT_EQ(Text("Overlay/Countdown"), "Reward earned");
+    EXPECT_EQ(Text("Overlay/Countdown"), "Reward earned!");
     EXPECT_TRUE(answers.empty()) << "the player still has to close it";
 }
 

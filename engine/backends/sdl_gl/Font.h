@@ -18,7 +18,7 @@ class Font {
 public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr float kBakeSize = 40.0f;
-    static constexpr int kPadding = 5;        // distance field margin around each glyph, pixels
+    static constexpr int kPadding = 6;        // distance field margin around each glyph (room for outlines), pixels
     static constexpr int kAtlasSize = 1024;   // square, one byte per texel
     // The texel value on a glyph's edge and how much it changes per pixel.
     static constexpr int kOnEdge = 128;

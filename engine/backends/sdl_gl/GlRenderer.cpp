@@ -27,7 +27,7 @@ namespace engine {
 namespace {
 
 static_assert(sizeof(DrawInstance) == 25 * sizeof(float), "instances are uploaded as packed floats");
-static_assert(sizeof(QuadVertex) == 10 * sizeof(float), "quad vertices are uploaded as packed floats");
+static_assert(sizeof(QuadVertex) == 21 * sizeof(float), "quad vertices are uploaded as packed floats");
 
 constexpr int kTextureUnitMain = 0;
 constexpr int kTextureUnitShadow = 1;
@@ -142,14 +142,11 @@ bool GlRenderer::Init(std::string& error) {
     const std::string shadowFs = GlShaders::Source(GlShaders::kShadowFragment);
     const std::string skyVs = GlShaders::Source(GlShaders::kSkyVertex);
     const std::string skyFs = GlShaders::Source(GlShaders::kSkyFragment);
-    const std::string quadVs = GlShaders::Source(GlShaders::kQuadVertex);
-    const std::string quadFs = GlShaders::Source(GlShaders::kQuadFragment);
     if (!shadow_.Build("shadow", shadowVs.c_str(), shadowFs.c_str(), error) ||
-        !sky_.Build("sky", skyVs.c_str(), skyFs.c_str(), error) ||
-        !quad_.Build("quad", quadVs.c_str(), quadFs.c_str(), error))
+        !sky_.Build("sky", skyVs.c_str(), skyFs.c_str(), error))
         return false;
-    quad_.Use();
-    glUniform1i(quad_.Uniform("uTexture"), kTextureUnitMain);
+    // The interface's plainest program, to know the driver takes the quad shaders.
+    if (!QuadProgram(QuadMode::Image, false, &error)) return false;
 
     // The sky's grid over the screen.
     constexpr int kColumns = 8, kRows = 24;
@@ -193,10 +190,12 @@ bool GlRenderer::Init(std::string& error) {
     glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
     glEnableVertexAttribArray(kAttribUv);
     glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(kAttribColor);
-    glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
-    glEnableVertexAttribArray(kAttribExtra);
-    glVertexAttribPointer(kAttribExtra, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(9 * sizeof(float)));
+    const GLuint vec4s[] = {kAttribColor, kAttribShape, kAttribStyle, kAttribOutline};
+    for (int i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(vec4s[i]);
+        glVertexAttribPointer(vec4s[i], 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>((5 + 4 * i) * sizeof(float)));
+    }
     glBindVertexArray(0);
 
     if (settings_.shadowMapSize > 0) {
@@ -231,9 +230,12 @@ Font* GlRenderer::FontFor(const std::string& requested) {
         std::string error;
         std::shared_ptr<Font> font = Font::Load(path, error);
         if (!font && !requested.empty()) {
-            // A designer's font path may be relative to the assets folder.
+            // A designer's font path may be relative to the assets folder, or
+            // name a file beside the default font ("DejaVuSans-Bold.ttf").
             std::string second;
             font = Font::Load((Paths::AssetsFolder() / path).string(), second);
+            if (!font && std::filesystem::path(path).is_relative())
+                font = Font::Load((std::filesystem::path(settings_.fontPath).parent_path() / path).string(), second);
         }
         if (!font) Log::Warning("Font not available (" + error + "): texts using it are not drawn");
         it = fonts_.emplace(path, FontEntry{font}).first;
@@ -379,7 +381,31 @@ void GlRenderer::DrawSky(const Camera& camera, const Environment& env) {
     glDepthFunc(GL_LESS);
 }
 
-void GlRenderer::BindQuadTexture(const QuadRun& run) {
+GlProgram* GlRenderer::QuadProgram(QuadMode mode, bool texture, std::string* error) {
+    const int m = static_cast<int>(mode), t = texture ? 1 : 0;
+    if (quads_[m][t]) return quads_[m][t].get();
+    if (quadFailed_[m][t]) return nullptr;
+    auto program = std::make_unique<GlProgram>();
+    const std::string vs = GlShaders::QuadSource(GlShaders::kQuadVertex, m, texture);
+    const std::string fs = GlShaders::QuadSource(GlShaders::kQuadFragment, m, texture);
+    std::string problem;
+    if (!program->Build("quad", vs.c_str(), fs.c_str(), problem)) {
+        quadFailed_[m][t] = true;
+        if (error)
+            *error = problem;
+        else
+            Log::Error("An interface shader does not build; what uses it is not drawn: " + problem);
+        return nullptr;
+    }
+    program->Use();
+    glUniform1i(program->Uniform("uTexture"), kTextureUnitMain);
+    glUniform1f(program->Uniform("uTextDistance"), 255.0f / Font::kDistanceScale);
+    current_ = nullptr;
+    quads_[m][t] = std::move(program);
+    return quads_[m][t].get();
+}
+
+GLuint GlRenderer::BindQuadTexture(const QuadRun& run) {
     glActiveTexture(GL_TEXTURE0 + kTextureUnitMain);
     GLuint texture = 0;
     if (run.mode == QuadMode::Text) {
@@ -409,19 +435,16 @@ void GlRenderer::BindQuadTexture(const QuadRun& run) {
         texture = textures_.Get(run.texture);
         if (texture) glBindTexture(GL_TEXTURE_2D, texture);
     }
-    glUniform1i(quad_.Uniform("uHasTexture"), texture && run.mode != QuadMode::Text ? 1 : 0);
-    glUniform1i(quad_.Uniform("uMode"), static_cast<int>(run.mode));
     if (run.additive)
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    return texture;
 }
 
 void GlRenderer::DrawQuads(const QuadBatch& batch, const glm::mat4& matrix) {
     if (batch.Empty()) return;
-    quad_.Use();
     current_ = nullptr;
-    glUniformMatrix4fv(quad_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
     glBindVertexArray(quadArray_);
     GrowBuffer(GL_ARRAY_BUFFER, quadVertices_,
                static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(QuadVertex)), quadVertexCapacity_,
@@ -429,9 +452,17 @@ void GlRenderer::DrawQuads(const QuadBatch& batch, const glm::mat4& matrix) {
     GrowBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_,
                static_cast<GLsizeiptr>(batch.Indices().size() * sizeof(std::uint32_t)), quadIndexCapacity_,
                batch.Indices().data());
+    GlProgram* inUse = nullptr;
     for (const QuadRun& run : batch.Runs()) {
         if (run.indexCount == 0) continue;
-        BindQuadTexture(run);
+        const GLuint texture = BindQuadTexture(run);
+        GlProgram* program = QuadProgram(run.mode, texture != 0);
+        if (!program) continue;
+        if (program != inUse) {
+            program->Use();
+            glUniformMatrix4fv(program->Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+            inUse = program;
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)));
         ++stats_.drawCalls;

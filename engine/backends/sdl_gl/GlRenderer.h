@@ -65,6 +65,8 @@ public:
     const RendererSettings& Settings() const { return settings_; }
     // The default font, loaded on first use; null (said once) when it cannot be read.
     Font* DefaultFont();
+    // The font for a text's font path ("" for the default), loaded on first use.
+    Font* FontFor(const std::string& path);
 
 private:
     struct SurfaceUniforms {
@@ -102,8 +104,11 @@ private:
     void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowsOn);
     void DrawSky(const Camera& camera, const Environment& env);
     void DrawQuads(const QuadBatch& batch, const glm::mat4& matrix);
-    void BindQuadTexture(const QuadRun& run);
-    Font* FontFor(const std::string& path);
+    // The texture a run samples (0: none).
+    GLuint BindQuadTexture(const QuadRun& run);
+    // The program for a run's mode, with or without a texture; built on first
+    // use, null (said once) when the driver refuses it.
+    GlProgram* QuadProgram(QuadMode mode, bool texture, std::string* error = nullptr);
 
     RendererSettings settings_;
     bool ready_ = false;
@@ -111,7 +116,10 @@ private:
     SurfaceVariant* current_ = nullptr;
     FrameUniforms frame_;
     std::uint64_t frameIndex_ = 0;
-    GlProgram shadow_, sky_, quad_;
+    GlProgram shadow_, sky_;
+    static constexpr int kQuadModes = 5;
+    std::unique_ptr<GlProgram> quads_[kQuadModes][2];
+    bool quadFailed_[kQuadModes][2] = {};
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
     GLuint skyArray_ = 0, skyVertices_ = 0, skyIndices_ = 0;

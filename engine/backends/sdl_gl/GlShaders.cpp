@@ -178,19 +178,47 @@ out vec4 outColor;
 void main() { outColor = vec4(vColor, 1.0); }
 )";
 
+// Interface, text and particles. One program per MODE (0 image, 1 text,
+// 2 particle, 3 sprite shadow, 4 flat image) and TEXTURE, for the same
+// reason as the surface variants. Images are rounded boxes measured in the fragment
+// shader: the signed distance to the box's edge, in local units, turned into
+// screen pixels by how fast the local point moves across the screen, gives
+// an antialiased edge at any scale and on world-space canvases too.
 const char* const GlShaders::kQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in float aExtra;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aStyle;
+layout(location = 6) in vec4 aOutline;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
-out float vExtra;
+// What is the same over a whole image or glyph is not interpolated: a
+// software renderer would pay for it on every pixel.
+#if MODE == 0 || MODE == 3
+out vec2 vLocal;
+flat out vec4 vBox;
+#endif
+#if MODE != 2 && MODE != 4
+flat out vec4 vStyle;
+#endif
+#if MODE == 0 || MODE == 1
+flat out vec4 vOutline;
+#endif
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vExtra = aExtra;
+#if MODE == 0 || MODE == 3
+    vLocal = aShape.xy;
+    vBox = vec4(aShape.zw, aStyle.xy);
+#endif
+#if MODE != 2 && MODE != 4
+    vStyle = aStyle;
+#endif
+#if MODE == 0 || MODE == 1
+    vOutline = aOutline;
+#endif
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
@@ -199,29 +227,76 @@ const char* const GlShaders::kQuadFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in float vExtra;
-uniform int uMode;        // 0 image, 1 text, 2 particle
-uniform int uHasTexture;
+#if MODE == 0 || MODE == 3
+in vec2 vLocal;      // the point from the box's centre
+flat in vec4 vBox;   // the box's half size, corner radius, outline width
+#endif
+#if MODE != 2 && MODE != 4
+flat in vec4 vStyle;
+#endif
+#if MODE == 0 || MODE == 1
+flat in vec4 vOutline;
+#endif
 uniform sampler2D uTexture;
+uniform float uTextDistance;  // atlas pixels per unit of the glyph field's value
 out vec4 outColor;
+
 void main() {
-    if (uMode == 1) {
-        // A distance field: 0.5 on the glyph's edge; bold moves the edge out.
-        float d = texture(uTexture, vUv).r;
-        float edge = 0.5 - vExtra * 0.07;
-        float w = max(fwidth(d) * 0.7, 0.01);
-        outColor = vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
-        return;
-    }
+#if MODE == 1
+    // Style: outline width, blur (atlas pixels), bold. The field is 0.5 on the
+    // glyph's edge; bold moves the edge out, the outline grows around it.
+    float dist = (texture(uTexture, vUv).r - 0.5) * uTextDistance + vStyle.z * 0.7;
+    float aa = max(fwidth(dist) * 0.7, 0.1);
+    float blur = max(vStyle.y, aa);
+    float fill = smoothstep(-aa, aa, dist);
+    float cover = smoothstep(-blur, blur, dist + vStyle.x);
+    vec4 c = mix(vOutline, vColor, fill);
+    outColor = vec4(c.rgb, c.a * cover);
+#elif MODE == 4
+    // Square and plain: no edge to measure, the cheapest way over a full screen.
     vec4 c = vColor;
-    if (uHasTexture == 1) {
-        c *= texture(uTexture, vUv);
-    } else if (uMode == 2) {
-        float r = length(vUv * 2.0 - 1.0);
-        float a = clamp(1.0 - r, 0.0, 1.0);
-        c.a *= a * a * (3.0 - 2.0 * a);
-    }
+#if TEXTURE
+    c *= texture(uTexture, vUv);
+#endif
     outColor = c;
+#elif MODE == 2
+    vec4 c = vColor;
+#if TEXTURE
+    c *= texture(uTexture, vUv);
+#else
+    float r = length(vUv * 2.0 - 1.0);
+    float a = clamp(1.0 - r, 0.0, 1.0);
+    c.a *= a * a * (3.0 - 2.0 * a);
+#endif
+    outColor = c;
+#else
+    // The rounded box's signed distance (negative inside), in local units,
+    // and how many of them one pixel spans.
+    vec2 q = abs(vLocal) - vBox.xy + vBox.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vBox.z;
+    vec2 w = fwidth(vLocal);
+    float unit = max(0.5 * (w.x + w.y), 1e-6);
+    // Style z: how wide the edge fades (shadows), one pixel at least.
+    float t = clamp(0.5 - d / max(vStyle.z, unit), 0.0, 1.0);
+    float cover = t * t * (3.0 - 2.0 * t);
+    vec4 c = vColor;
+#if MODE == 3
+    // The silhouette, read from a level as coarse as the softness asks (style w, in texture widths).
+    vec2 texels = vec2(textureSize(uTexture, 0));
+    vec2 dx = dFdx(vUv) * texels, dy = dFdy(vUv) * texels;
+    float footprint = log2(max(max(length(dx), length(dy)), 1e-6));
+    float lod = max(footprint, log2(max(vStyle.w * texels.x, 1.0)));
+    c.a *= textureLod(uTexture, vUv, lod).a;
+#else
+#if TEXTURE
+    c *= texture(uTexture, vUv);
+#endif
+    // The outline lies inside the edge.
+    float inner = clamp(0.5 - (d + vBox.w) / unit, 0.0, 1.0);
+    c = mix(vOutline, c, mix(1.0, inner, step(1e-4, vBox.w)));
+#endif
+    outColor = vec4(c.rgb, c.a * cover);
+#endif
 }
 )";
 
@@ -231,6 +306,11 @@ std::string GlShaders::Source(const char* body, bool lit, bool texture, bool sha
     out += std::string("#define TEXTURE ") + (texture ? "1" : "0") + "\n";
     out += std::string("#define SHADOWS ") + (shadows ? "1" : "0") + "\n";
     return out + body;
+}
+
+std::string GlShaders::QuadSource(const char* body, int mode, bool texture) {
+    return "#version 300 es\n#define MODE " + std::to_string(mode) + "\n#define TEXTURE " + (texture ? "1" : "0") +
+           "\n" + body;
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@ namespace engine {
 // Source() puts the version and the variant's switches in front.
 struct GlShaders {
     static std::string Source(const char* body, bool lit = false, bool texture = false, bool shadows = false);
+    // The interface program for one QuadMode, with or without a texture.
+    static std::string QuadSource(const char* body, int mode, bool texture);
 
     // Meshes: instanced, lit or flat, textured, fogged, shadowed.
     static const char* const kSurfaceVertex;
@@ -18,7 +20,8 @@ struct GlShaders {
     // The sky behind everything: a gradient from the horizon up, and the sun's glow.
     static const char* const kSkyVertex;
     static const char* const kSkyFragment;
-    // Interface, text and particles: coloured, textured triangles.
+    // Interface, text and particles: coloured, textured triangles; images
+    // as rounded boxes with outlines and soft shadows, text as distance fields.
     static const char* const kQuadVertex;
     static const char* const kQuadFragment;
 };
@@ -30,8 +33,10 @@ enum GlAttribute {
     kAttribUv = 2,
     kAttribModel = 3,         // four columns: 3..6
     kAttribNormalMatrix = 7,  // three columns: 7..9
-    kAttribColor = 3,         // quads: colour and extra share the instance slots
-    kAttribExtra = 4,
+    kAttribColor = 3,         // quads: their corners' data share the instance slots
+    kAttribShape = 4,
+    kAttribStyle = 5,
+    kAttribOutline = 6,
 };
 
 }  // namespace engine

@@ -38,17 +38,18 @@ GLuint GlTextureCache::Get(const std::string& path) {
     return id;
 }
 
-GLuint GlTextureCache::Load(const std::string& path) {
+std::filesystem::path GlTextureCache::Resolve(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path root = Paths::AssetsFolder();
-    fs::path file;
     for (const fs::path& candidate : {root / (path + ".png"), root / path, fs::path(path)}) {
         std::error_code ec;
-        if (fs::is_regular_file(candidate, ec)) {
-            file = candidate;
-            break;
-        }
+        if (fs::is_regular_file(candidate, ec)) return candidate;
     }
+    return {};
+}
+
+GLuint GlTextureCache::Load(const std::string& path) {
+    const std::filesystem::path file = Resolve(path);
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = file.empty() ? nullptr : stbi_load(file.string().c_str(), &w, &h, &channels, 4);
     if (!pixels) {

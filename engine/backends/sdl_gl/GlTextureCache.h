@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 
@@ -17,6 +18,9 @@ public:
     GLuint Get(const std::string& path);
     GLuint White();
     void Clear();
+    // The file a texture path reads: assets/<path>.png, assets/<path>, or the
+    // path itself; empty when there is none.
+    static std::filesystem::path Resolve(const std::string& path);
 
 private:
     GLuint Load(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "engine/backends/sdl_gl/Font.h"
@@ -15,6 +16,7 @@ struct Style {
     float size;
     bool bold = false;
     bool italic = false;
+    bool tagColor = false;
 };
 
 struct Char {
@@ -51,6 +53,7 @@ std::vector<Char> Parse(std::string_view text, const TextSettings& s) {
         for (std::uint32_t cp : TextLayout::DecodeUtf8(part)) {
             Style st = base;
             st.color = colors.back().color;
+            st.tagColor = colors.back().tagColor;
             st.size = sizes.back().size;
             st.bold = bold > 0;
             st.italic = italic > 0;
@@ -84,7 +87,10 @@ std::vector<Char> Parse(std::string_view text, const TextSettings& s) {
         } else if (TagValue(tag, "color", value)) {
             Style st = colors.back();
             glm::vec4 c;
-            if (TextLayout::ParseColor(value, c)) st.color = glm::vec4(glm::vec3(c), c.a * base.color.a);
+            if (TextLayout::ParseColor(value, c)) {
+                st.color = glm::vec4(glm::vec3(c), c.a * base.color.a);
+                st.tagColor = true;
+            }
             colors.push_back(st);
         } else {
             Style st = sizes.back();
@@ -173,26 +179,35 @@ bool TextLayout::ParseColor(std::string_view v, glm::vec4& out) {
     return true;
 }
 
-TextBlock TextLayout::Layout(Font& font, std::string_view text, const TextSettings& settings,
-                             const glm::vec2& boxSize) {
-    TextBlock block;
-    const std::vector<Char> chars = Parse(text, settings);
-    const float perBake = 1.0f / Font::kBakeSize;
+namespace {
 
+// A line of chars [begin, end): its width without trailing spaces and its
+// tallest size, at the scale it was broken at.
+struct Line {
+    std::size_t begin, end;
+    float width = 0.0f, size = 0.0f;
+};
+
+struct Lines {
+    std::vector<Line> lines;
+    glm::vec2 extent{0.0f};
+    bool brokeWord = false;  // a word had to break because it is longer than the line
+};
+
+// Breaks styled chars into lines with every size multiplied by `scale`.
+void BreakLines(Font& font, const std::vector<Char>& chars, float baseSize, float scale, bool wrap, float boxWidth,
+                Lines& out) {
+    out.lines.clear();
+    out.extent = glm::vec2(0.0f);
+    out.brokeWord = false;
+    const float perBake = scale / Font::kBakeSize;
     auto advanceOf = [&](std::size_t i, std::size_t lineStart) {
         const Char& c = chars[i];
         float a = font.GetGlyph(c.cp).advance;
         if (i > lineStart) a += font.Kerning(chars[i - 1].cp, c.cp);
         return a * c.style.size * perBake;
     };
-
-    // Break into lines: [begin, end) of chars.
-    struct Line {
-        std::size_t begin, end;
-        float width = 0.0f, size = 0.0f;
-    };
-    std::vector<Line> lines;
-    const bool wrap = settings.wrap && boxSize.x > 0.0f;
+    wrap = wrap && boxWidth > 0.0f;
     for (std::size_t start = 0;;) {
         std::size_t end = chars.size(), next = chars.size(), lastSpace = std::string::npos;
         bool newline = false;
@@ -205,12 +220,13 @@ TextBlock TextLayout::Layout(Font& font, std::string_view text, const TextSettin
                 break;
             }
             const float a = advanceOf(i, start);
-            if (wrap && i > start && chars[i].cp != ' ' && x + a > boxSize.x + 1e-3f) {
+            if (wrap && i > start && chars[i].cp != ' ' && x + a > boxWidth + 1e-3f) {
                 if (lastSpace != std::string::npos) {
                     end = lastSpace;
                     next = lastSpace + 1;
                 } else {
                     end = next = i;
+                    out.brokeWord = true;
                 }
                 break;
             }
@@ -221,27 +237,66 @@ TextBlock TextLayout::Layout(Font& font, std::string_view text, const TextSettin
         std::size_t visibleEnd = end;
         while (visibleEnd > start && chars[visibleEnd - 1].cp == ' ') --visibleEnd;  // trailing spaces do not count
         for (std::size_t i = start; i < visibleEnd; ++i) line.width += advanceOf(i, start);
-        line.size = end > start ? 0.0f : settings.fontSize;
-        for (std::size_t i = start; i < end; ++i) line.size = std::max(line.size, chars[i].style.size);
-        lines.push_back(line);
+        line.size = end > start ? 0.0f : baseSize * scale;
+        for (std::size_t i = start; i < end; ++i) line.size = std::max(line.size, chars[i].style.size * scale);
+        out.lines.push_back(line);
+        out.extent.x = std::max(out.extent.x, line.width);
+        out.extent.y += font.LineHeight() * line.size / Font::kBakeSize;
         if (next >= chars.size() && !newline) break;
         start = next;
     }
+}
 
-    float height = 0.0f;
-    for (const Line& l : lines) {
-        height += font.LineHeight() * l.size * perBake;
-        block.extent.x = std::max(block.extent.x, l.width);
+bool Fits(const Lines& l, const glm::vec2& box) {
+    constexpr float kSlack = 1e-3f;
+    if (l.brokeWord) return false;
+    if (box.x > 0.0f && l.extent.x > box.x + kSlack) return false;
+    // One line may overhang a box drawn tighter than the font's line height.
+    return l.lines.size() <= 1 || box.y <= 0.0f || l.extent.y <= box.y + kSlack;
+}
+
+}  // namespace
+
+TextBlock TextLayout::Layout(Font& font, std::string_view text, const TextSettings& settings,
+                             const glm::vec2& boxSize) {
+    TextBlock block;
+    const std::vector<Char> chars = Parse(text, settings);
+    Lines lines;
+    float scale = 1.0f;
+    BreakLines(font, chars, settings.fontSize, scale, settings.wrap, boxSize.x, lines);
+    block.fits = Fits(lines, boxSize);
+    if (settings.bestFit && !block.fits && settings.fontSize > 0.0f) {
+        // The largest whole size that fits, searched between the smallest allowed and the set size.
+        const float smallest = std::clamp(settings.minFontSize, 1.0f, settings.fontSize);
+        float chosen = smallest;
+        int lo = static_cast<int>(std::ceil(smallest)), hi = static_cast<int>(std::ceil(settings.fontSize)) - 1;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            BreakLines(font, chars, settings.fontSize, static_cast<float>(mid) / settings.fontSize, settings.wrap,
+                       boxSize.x, lines);
+            if (Fits(lines, boxSize)) {
+                chosen = static_cast<float>(mid);
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        scale = chosen / settings.fontSize;
+        BreakLines(font, chars, settings.fontSize, scale, settings.wrap, boxSize.x, lines);
+        block.fits = Fits(lines, boxSize);
     }
-    block.extent.y = height;
-    block.lineCount = static_cast<int>(lines.size());
+    block.fontSize = settings.fontSize * scale;
+    block.extent = lines.extent;
+    block.lineCount = static_cast<int>(lines.lines.size());
 
     // The block's top edge in the box.
+    const float perBake = scale / Font::kBakeSize;
     const float down = AnchorDown(settings.alignment), across = AnchorAcross(settings.alignment);
-    float top = boxSize.y - (boxSize.y - height) * down;
-    for (const Line& l : lines) {
-        const float scale = l.size * perBake;
-        const float baseline = top - font.Ascent() * scale;
+    float top = boxSize.y - (boxSize.y - block.extent.y) * down;
+    block.quads.reserve(chars.size());
+    for (const Line& l : lines.lines) {
+        const float lineScale = l.size / Font::kBakeSize;
+        const float baseline = top - font.Ascent() * lineScale;
         float x = (boxSize.x - l.width) * across;
         for (std::size_t i = l.begin; i < l.end; ++i) {
             const Char& c = chars[i];
@@ -263,12 +318,13 @@ TextBlock TextLayout::Layout(Font& font, std::string_view text, const TextSettin
                 q.uvMax = g.uvMax;
                 q.color = c.style.color;
                 q.bold = c.style.bold;
-                q.size = c.style.size;
+                q.tagColor = c.style.tagColor;
+                q.size = c.style.size * scale;
                 block.quads.push_back(q);
             }
             x += g.advance * s;
         }
-        top -= font.LineHeight() * scale;
+        top -= font.LineHeight() * lineScale;
     }
     return block;
 }

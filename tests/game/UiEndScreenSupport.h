@@ -1,19 +1,17 @@
 #pragma once
 
 // The main menu, the settings popup and the end screens in the real game:
-// the shipped templates under the game's interface root, buttons pressed
+// the shipped screens under the game's interface root, buttons pressed
 // with a finger on their centre through the real hit test, and the desktop's
 // rewarded videos watched or skipped on their own overlay.
 
 #include <string>
-#include <vector>
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/serial/AssetDatabase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "game/app/AppController.h"
@@ -26,7 +24,6 @@
 #include "game/ui/UISettings.h"
 #include "game/ui/UIVictory.h"
 #include "tests/game/ScenarioSupport.h"
-#include "toolkit/ui/UIMenusController.h"
 
 namespace uiend {
 
@@ -44,7 +41,6 @@ struct FreshServices {
 class Screens {
 public:
     explicit Screens(scenario::Game& game) : game_(game) {
-        if (!UiNode("MainMenu")) StandInRoot();
         mainMenu = Find<game::UIMainMenu>("MainMenu");
         settings = Find<game::UISettings>("Settings");
         victory = Find<game::UIVictory>("Victory");
@@ -125,41 +121,6 @@ public:
     game::UIGameOver* gameOver = nullptr;
 
 private:
-    // Until the interface root lands: the four screens under the UI node,
-    // set up and switched on the run's events the way the root does it.
-    void StandInRoot() {
-        engine::SceneObject* ui = Node("Game/UI");
-        ASSERT_NE(ui, nullptr);
-        game::AppController* app = game_.Host().App();
-        std::vector<game::UIMenu*> menus;
-        for (const char* name : {"MainMenu", "Victory", "GameOver", "Settings"}) {
-            engine::SceneObject* t = engine::AssetDatabase::Default().LoadTemplate(std::string("ui/") + name);
-            ASSERT_NE(t, nullptr) << name;
-            engine::SceneObject* copy = game_.Host().GetScene().Instantiate(*t, &ui->GetTransform());
-            copy->SetName(name);
-            menus.push_back(copy->GetComponent<game::UIMenu>());
-        }
-        // What the root's data wires across the screens.
-        static_cast<game::UIMainMenu*>(menus[0])->settings = static_cast<game::UISettings*>(menus[3]);
-        ui->AddComponent<toolkit::UIMenusController>();
-        for (game::UIMenu* m : menus) m->Setup(app);
-        auto only = [menus](game::UIMenu* shown) {
-            shown->Show();
-            for (game::UIMenu* m : menus)
-                if (m != shown) m->Hide();
-        };
-        only(menus[0]);
-        app->onGameExited.AddListener([=] { only(menus[0]); });
-        app->onLevelCleared.AddListener([=] { only(menus[1]); });
-        game_.Core().onGameOver.AddListener([=] { only(menus[2]); });
-        auto none = [menus] {
-            for (game::UIMenu* m : menus) m->Hide();
-        };
-        game_.Core().onGameStarted.AddListener(none);
-        game_.Core().onRevive.AddListener(none);
-        game_.RunFrames(1);
-    }
-
     template <class T>
     T* Find(const std::string& name) {
         engine::SceneObject* n = UiNode(name);

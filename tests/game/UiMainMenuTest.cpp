@@ -137,7 +137,7 @@ TEST_F(UiMainMenu, TheSettingsOpenOverTheMenuAndCloseByTheirButtonOrTheBackKey) 
 
     screens.Tap("MainMenu/SettingsButton");
     ASSERT_TRUE(screens.settings->IsShown());
-    auto* menus = screens.UiNode("")->GetComponent<toolkit::UIMenusController>();
+    auto* menus = screens.Node("Game/UI")->GetComponent<toolkit::UIMenusController>();
     ASSERT_NE(menus, nullptr);
     EXPECT_TRUE(menus->PressBack());
     screens.Seconds(0.3f);

@@ -12,12 +12,6 @@
 
 namespace game {
 
-namespace {
-void SetShown(engine::SceneObject* node, bool shown) {
-    if (node && node->ActiveSelf() != shown) node->SetActive(shown);
-}
-}  // namespace
-
 void UIGameOver::Visit(engine::FieldVisitor& v) {
     UIMenu::Visit(v);
     engine::Field(v, "levelCounter", levelCounter);
@@ -29,11 +23,6 @@ void UIGameOver::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "duration", duration);
 }
 
-CoreController* UIGameOver::Core() const {
-    AppController* app = appController.Get();
-    return app ? app->coreGame.Get() : nullptr;
-}
-
 void UIGameOver::Show() {
     UIMenu::Show();
     revivePending_ = false;
@@ -43,8 +32,8 @@ void UIGameOver::Show() {
     CoreController* core = Core();
     const CoreDef* def = core ? core->GetCoreDef() : nullptr;
     duration = def ? def->maxReviveDuration : 0.0f;
-    SetShown(retryCont.Get(), false);
-    SetShown(respawnCont.Get(), false);
+    SetPartShown(retryCont.Get(), false);
+    SetPartShown(respawnCont.Get(), false);
     sfx.Play(&GetTransform());
     PublisherServices::Instance().ShowInterstitial();
     ShowRespawn();
@@ -54,8 +43,8 @@ void UIGameOver::ShowRespawn() {
     showTime = engine::Time::RealTime();
     CoreController* core = Core();
     const bool offered = core && core->CanRevive() && PublisherServices::Instance().IsRewardedVideoAvailable();
-    SetShown(respawnCont.Get(), offered);
-    SetShown(retryCont.Get(), !offered);
+    SetPartShown(respawnCont.Get(), offered);
+    SetPartShown(retryCont.Get(), !offered);
     if (toolkit::UIIncrementableGauge* gauge = respawnGauge.Get()) gauge->QuickResetToLevel(0, 1.0f, true);
 }
 
@@ -73,8 +62,8 @@ void UIGameOver::OnUpdate() {
 }
 
 void UIGameOver::ShowRetry() {
-    SetShown(respawnCont.Get(), false);
-    SetShown(retryCont.Get(), true);
+    SetPartShown(respawnCont.Get(), false);
+    SetPartShown(retryCont.Get(), true);
 }
 
 void UIGameOver::Revive() {

@@ -46,7 +46,6 @@ protected:
     void OnUpdate() override;
 
 private:
-    CoreController* Core() const;
     void ShowRetry();
 
     bool revivePending_ = false;

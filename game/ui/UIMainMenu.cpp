@@ -20,10 +20,6 @@ namespace game {
 
 namespace {
 
-void SetShown(engine::SceneObject* node, bool shown) {
-    if (node && node->ActiveSelf() != shown) node->SetActive(shown);
-}
-
 bool FeatureActive(const char* name) {
     toolkit::ABFeaturesController* features = toolkit::ABFeaturesController::Instance();
     return features && features->IsFeatureActive(name, true);
@@ -42,11 +38,6 @@ void UIMainMenu::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "shopComingSoonAnim", shopComingSoonAnim);
     engine::Field(v, "shopPickupsButton", shopPickupsButton);
     engine::Field(v, "freeCoins", freeCoins);
-}
-
-CoreController* UIMainMenu::Core() const {
-    AppController* app = appController.Get();
-    return app ? app->coreGame.Get() : nullptr;
 }
 
 bool UIMainMenu::InWarmup() const {
@@ -69,9 +60,9 @@ void UIMainMenu::Show() {
         if (bestScore) bestScore->Init(app->GetBestScore());
         if (level) level->Init(app->GetPlayerLevel() + 1);
     }
-    SetShown(StartRichButton.Get(), FeatureActive(toolkit::ABFeatures::Start_Rich));
-    SetShown(shopPickupsButton.Get(), FeatureActive(toolkit::ABFeatures::Pickups_Skins));
-    if (freeCoins) SetShown(&freeCoins->Owner(), freeCoins->CanShow());
+    SetPartShown(StartRichButton.Get(), FeatureActive(toolkit::ABFeatures::Start_Rich));
+    SetPartShown(shopPickupsButton.Get(), FeatureActive(toolkit::ABFeatures::Pickups_Skins));
+    if (freeCoins) SetPartShown(&freeCoins->Owner(), freeCoins->CanShow());
 
     PublisherServices& services = PublisherServices::Instance();
     services.ShowConsentBanner();

@@ -56,7 +56,6 @@ public:
     static constexpr const char* kComingSoonTrigger = "Show";
 
 private:
-    CoreController* Core() const;
     bool InWarmup() const;
     void ComingSoon();
     void HideCrossPromo();

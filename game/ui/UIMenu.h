@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/ui/UIMenuBase.h"
 
 namespace game {
 
 class AppController;
+class CoreController;
 
 // Base of the game's screens: a menu that knows the application controller.
 // The interface root hands it over at creation and calls OnSetup, where a
@@ -16,6 +18,14 @@ public:
 
     void Setup(AppController* app);
     virtual void OnSetup() {}
+
+protected:
+    // The run controller of the application, or none.
+    CoreController* Core() const;
+    // Shows or hides a part of the screen that may be left out of its data.
+    static void SetPartShown(engine::SceneObject* part, bool shown) {
+        if (part) part->SetActive(shown);
+    }
 };
 
 }  // namespace game

@@ -17,10 +17,6 @@ namespace game {
 
 namespace {
 
-void SetShown(engine::SceneObject* node, bool shown) {
-    if (node && node->ActiveSelf() != shown) node->SetActive(shown);
-}
-
 engine::Button* ButtonOf(engine::SceneObject* node) {
     return node ? node->GetComponentInChildren<engine::Button>({.includeInactive = true}) : nullptr;
 }
@@ -38,11 +34,6 @@ void UIVictory::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "currencyMultiplierGaugeButton", currencyMultiplierGaugeButton);
     engine::Field(v, "collectDuration", collectDuration);
     engine::Field(v, "sfx", sfx);
-}
-
-CoreController* UIVictory::Core() const {
-    AppController* app = appController.Get();
-    return app ? app->coreGame.Get() : nullptr;
 }
 
 std::int64_t UIVictory::RunScore() const {
@@ -68,16 +59,16 @@ void UIVictory::Show() {
         counter->Init(0);
         counter->SetTargetValue(score);
     }
-    if (multCurrency) SetShown(&multCurrency->Owner(), false);
-    if (currencyMultiplierGaugeButton) SetShown(&currencyMultiplierGaugeButton->Owner(), false);
-    SetShown(continueCoins.Get(), false);
-    SetShown(continueNoCoins.Get(), false);
+    if (multCurrency) SetPartShown(&multCurrency->Owner(), false);
+    if (currencyMultiplierGaugeButton) SetPartShown(&currencyMultiplierGaugeButton->Owner(), false);
+    SetPartShown(continueCoins.Get(), false);
+    SetPartShown(continueNoCoins.Get(), false);
 
     AppController* app = appController.Get();
     // The level just cleared: the player level has already moved on.
     if (toolkit::UIIncrementableCounter* counter = levelCounter.Get()) counter->Init(app ? app->GetPlayerLevel() : 0);
     // The best score already counts this run.
-    if (app) SetShown(best.Get(), score >= app->GetBestScore());
+    if (app) SetPartShown(best.Get(), score >= app->GetBestScore());
 
     PublisherServices::Instance().ShowInterstitial();
     ShowContinuesButton();
@@ -87,18 +78,18 @@ void UIVictory::ShowContinuesButton() {
     CoreController* core = Core();
     const int mult = core && core->scoreController ? core->scoreController->multCurrency : 1;
     if (toolkit::UIIncrementableCounter* counter = multCurrency.Get()) {
-        SetShown(&counter->Owner(), mult > 1);
+        SetPartShown(&counter->Owner(), mult > 1);
         counter->Init(0);
         counter->SetTargetValue(mult);
     }
     const std::int64_t score = RunScore();
     if (UIValueForGaugeMultiply* gauge = currencyMultiplierGaugeButton.Get()) {
-        SetShown(&gauge->Owner(), true);
+        SetPartShown(&gauge->Owner(), true);
         gauge->Setup(score);
         gauge->StartGauge();
     }
-    SetShown(continueCoins.Get(), score > 0);
-    SetShown(continueNoCoins.Get(), score == 0);
+    SetPartShown(continueCoins.Get(), score > 0);
+    SetPartShown(continueNoCoins.Get(), score == 0);
     sfx.Play(&GetTransform());
 }
 

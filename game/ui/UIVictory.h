@@ -57,7 +57,6 @@ public:
     bool MultiplyPending() const { return multiplyPending_; }
 
 private:
-    CoreController* Core() const;
     std::int64_t RunScore() const;
     void SetContinueInteractable(bool interactable);
     // The first credit closes every other way to a credit.

@@ -126,6 +126,8 @@ void UICoreGame::OnChangeStatus(const TypeRich& typeRich, const glm::vec4& color
     SizePrefabUI* prefab = poppingStatusPrefab.Get();
     engine::Transform* cont = spawnCont.Get();
     if (!prefab || !cont) return;
+    // Levels can follow each other within a pop: only the latest one reads.
+    if (SizePrefabUI* previous = sizeTxt.Get()) RemoveNow(previous->Owner());
     SizePrefabUI* popup = GetScene().Instantiate(*prefab, cont);
     sizeTxt = popup;
     if (popup) popup->SetText(typeRich.locKey, color);

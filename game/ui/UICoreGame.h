@@ -28,7 +28,8 @@ struct TypeRich;
 // The in-run screen: the level number, the score, the section bar, popups of
 // the money gained or lost (changes within reuseSizeUpDelay of each other add
 // up in one popup that counts to the total; a total of 1 or less never
-// shows), the richness status popping up, and the quit button that stops the
+// shows), the richness status popping up (a new status replaces the one
+// still on screen), and the quit button that stops the
 // game clock while it asks for a confirmation.
 // Data: see ui/CoreGame.json. The quit button calls UICoreGame.TryQuit.
 class UICoreGame : public UIMenu {

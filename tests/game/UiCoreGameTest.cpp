@@ -162,6 +162,17 @@ TEST_F(UiCoreGameTest, TheStatusPopsUpInItsLevelsColour) {
     EXPECT_EQ(label->color, gold);
     game.RunFrames(90);
     EXPECT_EQ(CoreGame().sizeTxt.Get(), nullptr) << "gone after its pop";
+
+    // Two levels passed in one go: only the latest stays on screen.
+    CoreGame().OnChangeStatus(game::TypeRich{"POOR", "rich_poor", gold}, gold);
+    engine::SceneObject* first = &CoreGame().sizeTxt->Owner();
+    CoreGame().OnChangeStatus(game::TypeRich{"MIDDLE_CLASS", "rich_middle", gold}, gold);
+    EXPECT_FALSE(first->ActiveSelf());
+    game.RunFrames(1);
+    int shown = 0;
+    for (engine::Transform* child : CoreGame().spawnCont->Children())
+        if (child->Owner().GetComponent<game::SizePrefabUI>() && child->Owner().ActiveSelf()) ++shown;
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(UiCoreGameTest, TheSectionBarHasAMarkPerSectionAndTheLevelsAtItsEnds) {

@@ -103,19 +103,18 @@ TEST_F(UiHudCoinsTest, EachGainSoundsOnceAndOnlyItsFirstCoinRingsOnArrival) {
 
 TEST_F(UiHudCoinsTest, CoinsComeFromThePoolLandOnceAndGoBack) {
     engine::LogCapture log;
-    coins->OnCollectAlign(10, from);
-    game.RunFrames(120);
     toolkit::Pool& pool = CoinPool();
     const int made = pool.totalObjectsCount;
-    EXPECT_GT(made, 0);
-    EXPECT_LE(made, 10);
-    EXPECT_TRUE(pool.usedObjets.empty()) << "every coin went back after its flight";
-    EXPECT_EQ(pool.freeObjects.size(), static_cast<std::size_t>(made));
-
-    coins->OnCollectAlign(10, from);
-    game.RunFrames(120);
-    EXPECT_EQ(pool.totalObjectsCount, made) << "a second stream reuses the same coins";
-    EXPECT_TRUE(pool.usedObjets.empty());
+    EXPECT_GE(made, 10) << "the scene makes its coins in advance";
+    for (int stream = 0; stream < 2; ++stream) {
+        coins->OnCollectAlign(10, from);
+        game.RunFrames(20);
+        EXPECT_FALSE(pool.usedObjets.empty()) << "coins in the air";
+        game.RunFrames(100);
+        EXPECT_TRUE(pool.usedObjets.empty()) << "every coin went back after its flight";
+        EXPECT_EQ(pool.freeObjects.size(), static_cast<std::size_t>(made));
+    }
+    EXPECT_EQ(pool.totalObjectsCount, made) << "streams make no coins";
     EXPECT_FALSE(log.Contains("Releasing a non used object")) << "one release per flight";
 }
 

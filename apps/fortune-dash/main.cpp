@@ -16,16 +16,10 @@
 #include "engine/backends/sdl_gl/Screenshot.h"
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/serial/LoadError.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/UiRect.h"
-#include "engine/ui/UiText.h"
 #include "game/app/AppController.h"
 #include "automation/AutoPlayer.h"
 #include "automation/ControlSession.h"
@@ -34,8 +28,19 @@
 
 namespace {
 
-int RunControl(automation::GameHost& host) {
+int RunControl(automation::GameHost& host, engine::SdlGlBackend* window) {
     automation::ControlSession session(host);
+    if (window)
+        session.SetScreenshotTaker([&host, window](const std::string& path) {
+            std::string error;
+            bool done = false;
+            window->RequestScreenshot(path, [&](bool ok, const std::string& why) {
+                done = true;
+                error = ok ? "" : why;
+            });
+            for (int i = 0; i < 10 && !done; ++i) host.RunFrame();
+            return done ? error : std::string("no frame was drawn");
+        });
     std::string line;
     while (!session.QuitRequested() && std::getline(std::cin, line)) {
         if (line.empty()) continue;
@@ -44,8 +49,9 @@ int RunControl(automation::GameHost& host) {
     return 0;
 }
 
-int RunAutoplay(automation::GameHost& host, int levels, const std::string& reportPath) {
+int RunAutoplay(automation::GameHost& host, int levels, float skill, const std::string& reportPath) {
     automation::AutoPlayer bot(host, levels, std::cout);
+    bot.SetSkill(skill);
     std::ofstream report;
     if (!reportPath.empty()) {
         report.open(reportPath, std::ios::trunc);
@@ -64,89 +70,15 @@ int RunAutoplay(automation::GameHost& host, int levels, const std::string& repor
     return 0;
 }
 
-// Until the menu screens exist: a tap starts the run, and a tap on the end of
-// a run collects and goes back to the start. A line of text says so.
-class TapToPlay {
-public:
-    explicit TapToPlay(automation::GameHost& host) : host_(host) {
-        engine::Scene& scene = host.GetScene();
-        engine::SceneObject* root = scene.CreateObject("TapPrompt");
-        auto* canvas = root->AddComponent<engine::Canvas>();
-        canvas->sortingOrder = 100;
-        canvas->referenceResolution = {1080.0f, 1920.0f};
-        engine::SceneObject* pill = scene.CreateObject("Pill", &root->GetTransform());
-        auto* rect = pill->AddComponent<engine::UiRect>();
-        rect->anchorMin = rect->anchorMax = {0.5f, 0.0f};
-        rect->pivot = {0.5f, 0.0f};
-        rect->SetAnchoredPosition({0.0f, 260.0f});
-        rect->sizeDelta = {940.0f, 130.0f};
-        auto* back = pill->AddComponent<engine::Image>();
-        back->color = {0.10f, 0.16f, 0.35f, 0.6f};
-        back->raycastTarget = false;  // the prompt must not swallow the tap it asks for
-        engine::SceneObject* label = scene.CreateObject("Label", &pill->GetTransform());
-        auto* labelRect = label->AddComponent<engine::UiRect>();
-        labelRect->anchorMin = {0.0f, 0.0f};
-        labelRect->anchorMax = {1.0f, 1.0f};
-        labelRect->sizeDelta = {0.0f, 0.0f};
-        text_ = label->AddComponent<engine::UiText>();
-        text_->fontSize = 56;
-        text_->alignment = engine::TextAnchor::MiddleCenter;
-        text_->raycastTarget = false;
-        prompt_ = root;
-        prompt_->SetActive(false);
-    }
-
-    // Reads this frame's taps once the frame has run.
-    void AfterFrame(bool playerTaps) {
-        const std::string state = host_.StateName();
-        if (state != state_) {
-            state_ = state;
-            since_ = engine::Time::RealTimeExact();
-        }
-        const char* message = state == "GS_WARMUP"      ? "Tap to play"
-                              : state == "GS_WON"       ? "<b>Level complete!</b> Tap to go on"
-                              : state == "GS_GAME_OVER" ? "Out of cash! Tap to try again"
-                                                        : nullptr;
-        if (prompt_) {
-            if (message) text_->SetText(message);
-            if (prompt_->ActiveSelf() != (message != nullptr)) prompt_->SetActive(message != nullptr);
-        }
-        if (!playerTaps || !message || !Tapped()) return;
-        // A finger still down from steering is not a tap: wait a moment into the state.
-        if (engine::Time::RealTimeExact() - since_ < 0.4) return;
-        game::AppController* app = host_.App();
-        game::CoreController* core = host_.Core();
-        if (!app || !core) return;
-        if (state == "GS_WARMUP") {
-            app->Go();
-        } else {
-            if (state == "GS_WON") core->WinCurrencies();
-            app->Quit();
-        }
-    }
-
-private:
-    static bool Tapped() {
-        return engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
-    }
-
-    automation::GameHost& host_;
-    engine::SceneObject* prompt_ = nullptr;
-    engine::UiText* text_ = nullptr;
-    std::string state_;
-    double since_ = 0.0;
-};
-
 // The game in its window: a person plays it, or the bot does, until the
 // window closes (or the screenshot is taken).
 int RunWindow(automation::GameHost& host, engine::SdlGlBackend& window, const app::Options& options) {
     std::unique_ptr<automation::AutoPlayer> bot;
     if (options.autoplay) {
         bot = std::make_unique<automation::AutoPlayer>(host, options.levels, std::cout);
+        bot->SetSkill(options.skill);
         host.Backend().feedInput = [b = bot.get()] { b->FeedInput(); };
     }
-    TapToPlay taps(host);
-
     const bool wantsShot = !options.screenshot.empty();
     const long shotFrame = std::lround(options.screenshotAfter / engine::SdlGlBackend::kFixedFrameSeconds);
     bool shotTaken = false, shotOk = false;
@@ -160,7 +92,6 @@ int RunWindow(automation::GameHost& host, engine::SdlGlBackend& window, const ap
             });
         host.RunFrame();
         if (bot) bot->AfterFrame();
-        taps.AfterFrame(!bot);
     }
     host.GetScene().NotifyAppQuit();
     if (bot) bot->PrintSummary();
@@ -244,10 +175,10 @@ int main(int argc, char** argv) {
             game.SetFrameRunner([&game, &w] { w.RunFrame(game.GetScene()); });
             if (!w.Renderer().DefaultFont())
                 engine::Log::Warning("No font: the game goes on without text (set FD_FONT to a .ttf file)");
-            if (options->control) return RunControl(game);
+            if (options->control) return RunControl(game, &w);
             return RunWindow(game, w, *options);
         }
-        return options->control ? RunControl(game) : RunAutoplay(game, options->levels, options->report);
+        return options->control ? RunControl(game, nullptr) : RunAutoplay(game, options->levels, options->skill, options->report);
     } catch (const engine::LoadError& e) {
         std::fprintf(stderr, "fortune-dash: the game data is broken:\n%s\n", e.what());
         return 2;

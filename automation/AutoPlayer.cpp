@@ -10,6 +10,8 @@
 #include "engine/platform/Log.h"
 #include "game/app/AppController.h"
 #include "automation/GameHost.h"
+#include "automation/UiInspector.h"
+#include "engine/ui/Button.h"
 #include "game/player/MovePlayer.h"
 #include "game/player/Player.h"
 #include "game/player/RichManagePlayer.h"
@@ -33,11 +35,23 @@ constexpr float kBodyRadius = 0.35f;
 constexpr float kBadMargin = 0.35f;
 constexpr float kGoodMargin = 0.15f;
 constexpr double kStuckSeconds = 600.0; // a run this long is stuck: give up on it
+constexpr double kTapGap = 0.25;        // seconds between two presses
+constexpr double kVideoWait = 3.0;      // how long a stopped gauge waits for its video
+
+// What the bot's presses call, as the screens wire their buttons.
+constexpr const char* kStart = "UIMainMenu.StartGame";
+constexpr const char* kCollect = "UIVictory.CollectAndContinue";
+constexpr const char* kContinue = "UIVictory.Quit";
+constexpr const char* kStopGauge = "UIValueForGaugeMultiply.ButtonTapped";
+constexpr const char* kRevive = "UIGameOver.Revive";
+constexpr const char* kNoThanks = "UIGameOver.NoThanks";
+constexpr const char* kRetry = "UIGameOver.Quit";
+constexpr const char* kCloseFinishedAd = "UIFakeVideoAd.Finish";
 
 }  // namespace
 
 AutoPlayer::AutoPlayer(GameHost& host, int runsToPlay, std::ostream& out)
-    : host_(host), out_(out), runsToPlay_(runsToPlay) {}
+    : host_(host), out_(out), runsToPlay_(runsToPlay), random_(CoreController::SessionSeed().value_or(0)) {}
 
 void AutoPlayer::WatchLevel() {
     watched_.clear();
@@ -81,7 +95,7 @@ float AutoPlayer::ChooseLane(float currentX, float leftLimit, float rightLimit) 
 
     std::vector<Seen> seen;
     CollectAhead(seen);
-    float bestX = currentX, bestScore = -1e9f;
+    float bestX = currentX, bestScore = -1e9f, worstX = currentX, worstScore = 1e9f;
     for (float x = leftLimit; x <= rightLimit + 1e-3f; x += 0.3f) {
         float score = -0.4f * std::abs(x - currentX);  // a person does not zigzag for nothing
         for (const Seen& s : seen) {
@@ -99,8 +113,19 @@ float AutoPlayer::ChooseLane(float currentX, float leftLimit, float rightLimit) 
             bestScore = score;
             bestX = x;
         }
+        if (score < worstScore) {
+            worstScore = score;
+            worstX = x;
+        }
     }
-    return bestX;
+    if (skill_ >= 1.0f) return bestX;
+    // A lane is chosen afresh every frame: keep a wrong choice for a while,
+    // as a player who misjudges keeps going the wrong way.
+    if (--choiceFrames_ <= 0) {
+        choiceFrames_ = 30;
+        wrongChoice_ = random_.NextFloat(0.0f, 1.0f) >= skill_;
+    }
+    return wrongChoice_ ? worstX : bestX;
 }
 
 void AutoPlayer::Steer() {
@@ -127,11 +152,12 @@ void AutoPlayer::Steer() {
 }
 
 void AutoPlayer::FeedInput() {
-    const bool steering = host_.StateName() == "GS_STARTED";
+    const bool steering = host_.StateName() == "GS_STARTED" && host_.ShownMenus() == std::vector<std::string>{"CoreGame"};
     if (!steering || liftNext_) {
         if (fingerDown_) engine::Input::FeedTouch(0, finger_, engine::TouchPhase::Ended);
         fingerDown_ = false;
         liftNext_ = false;
+        if (!steering) taps_.FeedNext();
         return;
     }
     if (!fingerDown_) {
@@ -144,17 +170,36 @@ void AutoPlayer::FeedInput() {
     engine::Input::FeedTouch(0, finger_, engine::TouchPhase::Moved);
 }
 
-void AutoPlayer::EndRun(bool won) {
-    ++runs_;
-    won_ += won ? 1 : 0;
+bool AutoPlayer::TapButton(std::initializer_list<const char*> calls) {
+    for (const char* call : calls)
+        if (engine::Button* button = UiInspector::FindTappable(host_.GetScene(), call)) {
+            taps_.Tap(UiInspector::Describe(*button)->centre);
+            lastTap_ = engine::Time::RealTimeExact();
+            return true;
+        }
+    return false;
+}
+
+void AutoPlayer::CaptureEnd(bool won) {
     CoreController* core = host_.Core();
-    int mult = core && core->scoreController ? core->scoreController->multCurrency : 1;
+    ending_.won = won;
+    ending_.score = host_.Score();
+    ending_.mult = won && core && core->scoreController ? core->scoreController->multCurrency : 0;
+    ending_.richness = host_.Richness();
+    ending_.seconds = engine::Time::GameTimeExact() - runStart_;
+    if (report_) ending_.report = runReport_.EndRun(host_, won);
+}
+
+void AutoPlayer::PrintRun() {
+    ++runs_;
+    won_ += ending_.won ? 1 : 0;
     char time[32];
-    std::snprintf(time, sizeof time, "%.1f", engine::Time::GameTimeExact() - runStart_);
-    if (report_) *report_ << runReport_.EndRun(host_, won).dump() << std::endl;
-    out_ << "run " << runs_ << " level " << levelNumber_ << (won ? " WON" : " LOST") << " score " << host_.Score()
-         << " mult " << (won ? mult : 0) << " coins " << host_.Coins() << " richness " << host_.Richness() << " time "
-         << time << "s" << std::endl;
+    std::snprintf(time, sizeof time, "%.1f", ending_.seconds);
+    if (report_) *report_ << ending_.report.dump() << std::endl;
+    // The coins are counted once the end screen has credited them.
+    out_ << "run " << runs_ << " level " << levelNumber_ << (ending_.won ? " WON" : " LOST") << " score "
+         << ending_.score << " mult " << ending_.mult << " coins " << host_.Coins() << " richness "
+         << ending_.richness << " time " << time << "s" << std::endl;
 }
 
 void AutoPlayer::AfterFrame() {
@@ -166,14 +211,29 @@ void AutoPlayer::AfterFrame() {
     if (state != lastState_) {
         lastState_ = state;
         stateSince_ = now;
-        collected_ = false;
+        // What the run ended with, before the end screens and the menu change it.
+        if (runOpen_ && (state == "GS_WON" || state == "GS_GAME_OVER")) CaptureEnd(state == "GS_WON");
     }
     const double inState = now - stateSince_;
+    // One press at a time, and a moment between two, as a person's thumb.
+    if (!taps_.Empty() || now - lastTap_ < kTapGap) return;
+    // A video or an ad in front of everything: watch it to the end, then close it.
+    if (host_.AdShown()) {
+        TapButton({kCloseFinishedAd});
+        return;
+    }
+
     if (state == "GS_WARMUP") {
-        if (inState >= kMenuPause) {
+        if (runOpen_) {
+            PrintRun();  // back on the main menu: the run is over
+            runOpen_ = false;
+            if (Done()) return;
+        }
+        if (inState >= kMenuPause && TapButton({kStart})) {
             levelNumber_ = app->GetPlayerLevel() + 1;
             runStart_ = engine::Time::GameTimeExact();
-            app->Go();
+            runOpen_ = true;
+            gaugeStopped_ = false;
             if (report_) runReport_.BeginRun(host_, levelNumber_);
             WatchLevel();
         }
@@ -184,23 +244,28 @@ void AutoPlayer::AfterFrame() {
             engine::Log::Warning("The bot's run is stuck; it gives the run up");
             core->GameOver();
         }
-    } else if (state == "GS_WON") {
-        if (!collected_ && inState >= kEndPause) {
-            collected_ = true;  // the end screen's "collect"
-            core->WinCurrencies();
-        } else if (collected_ && inState >= 2 * kEndPause) {
-            EndRun(true);
-            app->Quit();
+    } else {
+        OnEndScreens(state, inState);
+    }
+}
+
+void AutoPlayer::OnEndScreens(const std::string& state, double inState) {
+    if (inState < kEndPause) return;  // a person reads the screen first
+    if (state == "GS_WON") {
+        // Every other win the bot stops the gauge and watches the video.
+        const bool multiply = won_ % 2 == 1;
+        if (multiply && !gaugeStopped_ && TapButton({kStopGauge})) {
+            gaugeStopped_ = true;
+            gaugeStoppedAt_ = engine::Time::RealTimeExact();
+            return;
         }
+        // The video comes a moment after the gauge stops: wait for it rather
+        // than collect the plain coins; collect only if none came.
+        if (gaugeStopped_ && engine::Time::RealTimeExact() - gaugeStoppedAt_ < kVideoWait) return;
+        TapButton({kCollect, kContinue});
     } else if (state == "GS_GAME_OVER") {
-        if (inState >= kEndPause) {
-            if (revives_ && core->CanRevive()) {
-                core->Revive();  // the offer taken, as after watching the video
-            } else {
-                EndRun(false);
-                app->Quit();
-            }
-        }
+        if (revives_ && TapButton({kRevive})) return;
+        TapButton({kNoThanks, kRetry});
     }
 }
 

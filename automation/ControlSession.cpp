@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "automation/GameHost.h"
+#include "automation/UiInspector.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FileIO.h"
 #include "engine/ui/Button.h"
 #include "game/app/AppController.h"
 #include "game/app/SavedDataController.h"
-#include "automation/GameHost.h"
 
 namespace automation {
 
@@ -17,10 +18,21 @@ using namespace game;
 namespace {
 nlohmann::json Fail(const std::string& error) { return {{"ok", false}, {"error", error}}; }
 constexpr int kMaxAdvanceFrames = 60 * 60 * 30;  // half an hour of game per command
+constexpr int kStartupFrames = 60 * 10;          // start-up gives up waiting for the menu after this
+constexpr int kDrainFrames = 8;
+
+// Outside input may hold any bytes: keep what is printable ASCII, so that an
+// answer quoting it is always valid JSON text.
+std::string Excerpt(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 80)) out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    return out;
+}
 }  // namespace
 
 ControlSession::ControlSession(GameHost& host) : host_(host) {
     host_.Backend().feedInput = [this] { FeedInput(); };
+    for (int i = 0; i < kStartupFrames && host_.ShownMenus().empty(); ++i) host_.RunFrame();
 }
 
 std::string ControlSession::Handle(const std::string& line) {
@@ -29,11 +41,11 @@ std::string ControlSession::Handle(const std::string& line) {
         nlohmann::json command = nlohmann::json::parse(line);
         answer = command.is_object() ? Execute(command) : Fail("a command is a JSON object such as {\"cmd\":\"state\"}");
     } catch (const nlohmann::json::parse_error&) {
-        answer = Fail("not JSON: " + line.substr(0, 80));
+        answer = Fail("not JSON: " + Excerpt(line));
     } catch (const nlohmann::json::exception& e) {
         answer = Fail(std::string("bad command: ") + e.what());
     }
-    return answer.dump();
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 nlohmann::json ControlSession::Execute(const nlohmann::json& command) {
@@ -45,20 +57,21 @@ nlohmann::json ControlSession::Execute(const nlohmann::json& command) {
         return state;
     }
     if (cmd == "go") {
-        if (!host_.App()) return Fail("no application controller");
         if (host_.StateName() != "GS_WARMUP") return Fail("a run can start only from GS_WARMUP, not " + host_.StateName());
-        host_.App()->Go();
-        return {{"ok", true}, {"state", host_.StateName()}};
+        return TapCall("UIMainMenu.StartGame", "the start button");
     }
     if (cmd == "advance") return Advance(command);
     if (cmd == "touch") return Touch(command);
+    if (cmd == "ui") return Ui();
     if (cmd == "tap") return Tap(command);
+    if (cmd == "back") return Back();
+    if (cmd == "screenshot") return Screenshot(command);
     if (cmd == "save") return Save();
     if (cmd == "quit") {
         quit_ = true;
         return {{"ok", true}};
     }
-    return Fail("unknown command '" + cmd + "'");
+    return Fail("unknown command '" + Excerpt(cmd) + "'");
 }
 
 nlohmann::json ControlSession::Advance(const nlohmann::json& command) {
@@ -67,7 +80,8 @@ nlohmann::json ControlSession::Advance(const nlohmann::json& command) {
         frames = command["frames"].get<int>();
     } else if (command.contains("seconds") && command["seconds"].is_number()) {
         double seconds = command["seconds"].get<double>();
-        if (!std::isfinite(seconds)) return Fail("\"seconds\" must be a finite number");
+        if (!std::isfinite(seconds) || seconds < 0 || seconds * 60.0 > kMaxAdvanceFrames)
+            return Fail("advance takes 0 to " + std::to_string(kMaxAdvanceFrames / 60) + " seconds");
         frames = static_cast<int>(std::lround(seconds * 60.0));
     } else {
         return Fail("advance needs \"seconds\" or \"frames\"");
@@ -105,26 +119,74 @@ nlohmann::json ControlSession::Touch(const nlohmann::json& command) {
     } else {
         return Fail("phase must be down, move or up");
     }
-    pendingTouches_.push_back({static_cast<int>(p), pixels});
+    touches_.Push(pixels, p);
     return {{"ok", true}};
 }
 
 void ControlSession::FeedInput() {
     // One change per frame, so that every phase is seen by the game.
-    if (pendingTouches_.empty()) return;
-    TouchEvent e = pendingTouches_.front();
-    pendingTouches_.pop_front();
-    engine::Input::FeedTouch(0, e.pixels, static_cast<engine::TouchPhase>(e.phase));
+    touches_.FeedNext();
+    if (backPending_) {
+        engine::Input::FeedKeyDown(engine::Key::Back);
+        engine::Input::FeedKeyUp(engine::Key::Back);
+        backPending_ = false;
+    }
+}
+
+void ControlSession::Drain() {
+    for (int i = 0; i < kDrainFrames && (!touches_.Empty() || backPending_); ++i) host_.RunFrame();
+    host_.RunFrame();  // the frame that reacts to the release
+}
+
+nlohmann::json ControlSession::Ui() {
+    nlohmann::json buttons = nlohmann::json::array();
+    for (const VisibleButton& b : UiInspector::VisibleButtons(host_.GetScene()))
+        buttons.push_back({{"path", b.path},
+                           {"label", b.label},
+                           {"interactable", b.interactable},
+                           {"calls", b.calls},
+                           {"x", b.centre.x / static_cast<float>(engine::Input::ScreenWidth())},
+                           {"y", b.centre.y / static_cast<float>(engine::Input::ScreenHeight())}});
+    return {{"ok", true}, {"menus", host_.ShownMenus()}, {"buttons", buttons}};
+}
+
+nlohmann::json ControlSession::PressButton(engine::Button& button) {
+    if (fingerDown_) return Fail("the finger is down: lift it first");
+    if (auto why = UiInspector::WhyNotTappable(button))
+        return Fail("'" + UiInspector::PathOf(button.Owner()) + "' cannot be tapped: " + *why);
+    const auto seen = UiInspector::Describe(button);
+    touches_.Tap(seen->centre);
+    Drain();
+    return {{"ok", true}, {"state", host_.StateName()}, {"menus", host_.ShownMenus()}};
 }
 
 nlohmann::json ControlSession::Tap(const nlohmann::json& command) {
     if (!command.contains("path") || !command["path"].is_string()) return Fail("tap needs \"path\"");
     const std::string path = command["path"].get<std::string>();
     engine::SceneObject* node = host_.GetScene().FindByPath(path);
-    if (!node) return Fail("no node '" + path + "'");
+    if (!node) return Fail("no node '" + Excerpt(path) + "'");
     auto* button = node->GetComponent<engine::Button>();
-    if (!button) return Fail("'" + path + "' is not a button");
-    if (!button->Click()) return Fail("'" + path + "' cannot be tapped now");
+    if (!button) return Fail("'" + Excerpt(path) + "' is not a button");
+    return PressButton(*button);
+}
+
+nlohmann::json ControlSession::TapCall(const std::string& call, const std::string& what) {
+    engine::Button* button = UiInspector::FindTappable(host_.GetScene(), call);
+    if (!button) return Fail(what + " (" + call + ") is not on screen to tap");
+    return PressButton(*button);
+}
+
+nlohmann::json ControlSession::Back() {
+    backPending_ = true;
+    Drain();
+    return {{"ok", true}, {"menus", host_.ShownMenus()}};
+}
+
+nlohmann::json ControlSession::Screenshot(const nlohmann::json& command) {
+    if (!screenshot_) return Fail("screenshots need the window (run without --headless)");
+    if (!command.contains("path") || !command["path"].is_string()) return Fail("screenshot needs \"path\"");
+    const std::string error = screenshot_(command["path"].get<std::string>());
+    if (!error.empty()) return Fail("the screenshot was not written: " + error);
     return {{"ok", true}};
 }
 

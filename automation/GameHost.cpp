@@ -1,5 +1,7 @@
 #include "automation/GameHost.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
@@ -17,7 +19,10 @@
 #include "game/run/Section.h"
 #include "toolkit/ab/DesktopPublisherCohortService.h"
 #include "toolkit/ab/PublisherCohortService.h"
+#include "toolkit/ads/UIFakeVideoAd.h"
 #include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/ui/UIMenuBase.h"
+#include "toolkit/ui/UIMenusController.h"
 
 namespace automation {
 
@@ -53,6 +58,8 @@ GameHost::GameHost(const HostOptions& options) {
     backend_ = std::make_unique<engine::HeadlessBackend>(*scene_, options.screenWidth, options.screenHeight);
     assets.LoadScene(options.scenePath, *scene_);
     app_ = scene_->FindFirst<AppController>();
+    menus_ = scene_->FindFirst<toolkit::UIMenusController>();
+    for (toolkit::UIFakeVideoAd* ad : scene_->FindAll<toolkit::UIFakeVideoAd>(engine::Search{true, true})) ads_.push_back(ad);
     if (!app_) engine::Log::Error("The game scene has no AppController");
 }
 
@@ -110,10 +117,28 @@ std::vector<std::string> GameHost::SectionNames() const {
     return names;
 }
 
+std::vector<std::string> GameHost::ShownMenus() const {
+    std::vector<std::string> names;
+    toolkit::UIMenusController* menus = menus_.Get();
+    if (!menus) return names;
+    // A menu shown twice stands twice in the stack; it is listed once.
+    for (const auto& menu : menus->popupStack)
+        if (menu && menu->IsShown() &&
+            std::find(names.begin(), names.end(), menu->Owner().Name()) == names.end())
+            names.push_back(menu->Owner().Name());
+    return names;
+}
+
+bool GameHost::AdShown() const {
+    for (const auto& ad : ads_)
+        if (ad && ad->Owner().ActiveInHierarchy()) return true;
+    return false;
+}
+
 nlohmann::json GameHost::StateJson() const {
     return {{"state", StateName()},   {"level", PlayerLevel()}, {"richness", Richness()},
             {"score", Score()},       {"coins", Coins()},       {"keys", Keys()},
-            {"menus", nlohmann::json::array()}, {"time", engine::Time::GameTime()},
+            {"menus", ShownMenus()}, {"time", engine::Time::GameTime()},
             {"sections", SectionNames()}};
 }
 

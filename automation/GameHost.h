@@ -18,6 +18,11 @@ class AppController;
 class CoreController;
 }  // namespace game
 
+namespace toolkit {
+class UIFakeVideoAd;
+class UIMenusController;
+}  // namespace toolkit
+
 namespace automation {
 
 struct HostOptions {
@@ -66,6 +71,10 @@ public:
     std::int64_t Coins() const;
     int Keys() const;
     std::vector<std::string> SectionNames() const;
+    // The names of the menus shown, oldest first (the interface's popup stack).
+    std::vector<std::string> ShownMenus() const;
+    // Whether a simulated video or interstitial covers the screen.
+    bool AdShown() const;
     nlohmann::json StateJson() const;
 
 private:
@@ -73,6 +82,9 @@ private:
     std::unique_ptr<engine::HeadlessBackend> backend_;
     std::function<void()> frameRunner_;
     engine::Ref<game::AppController> app_;
+    // Found once: a search of the whole scene every frame costs more than the frame.
+    engine::Ref<toolkit::UIMenusController> menus_;
+    std::vector<engine::Ref<toolkit::UIFakeVideoAd>> ads_;
 };
 
 }  // namespace automation

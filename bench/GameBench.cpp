@@ -11,7 +11,10 @@
 #include "game/app/SavedDataController.h"
 #include "automation/AutoPlayer.h"
 #include "automation/GameHost.h"
+#include "game/player/Player.h"
 #include "game/run/CoreController.h"
+#include "game/ui/UIHud.h"
+#include "game/ui/UICoins.h"
 
 namespace {
 
@@ -51,6 +54,29 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     state.counters["runs"] = game.bot->Runs();
 }
 BENCHMARK(BM_RunningLevelFrame);
+
+// A frame of a running level with the interface up and coins flying: every
+// half second ten coins start toward the HUD counter from the character, as
+// a gain on the track sends them (logic, physics and interface layout; no
+// drawing).
+void BM_HudFrameWithCoins(benchmark::State& state) {
+    Playing game("hud");
+    game::UIHud* hud = game.host->GetScene().FindFirst<game::UIHud>();
+    game::UICoins* coins = hud ? hud->uiCoins.Get() : nullptr;
+    if (!coins) {
+        state.SkipWithError("the game scene has no HUD coin counter");
+        return;
+    }
+    long frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 30 == 0)
+            if (game::Player* player = game.host->Core()->CurrentPlayer.Get())
+                coins->OnCollect(10, &player->GetTransform(), true);
+        game.Frame();
+    }
+    state.counters["coins_sent"] = static_cast<double>(coins->CoinsSent());
+}
+BENCHMARK(BM_HudFrameWithCoins);
 
 // The same on one of the longest levels: eight slots of the hardest pools with
 // turns, platforms and thieves (level 61 onwards).

@@ -33,7 +33,8 @@ bool IsLanguageCode(const std::string& text) {
 const char* Options::Usage() {
     return "usage: fortune-dash [--headless] [--autoplay] [--levels N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
            "                    [--control] [--cohort NAME] [--size WxH] [--screenshot FILE --after SECONDS]\n"
-           "                    [--report FILE] [--lang CODE] [--ads none|simulated]\n";
+           "                    [--report FILE] [--lang CODE] [--ads none|simulated]\n"
+           "                    [--skill 0..1]\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -102,6 +103,17 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.ads = *v == "simulated";
+        } else if (a == "--skill") {
+            const std::string* v = value("a number from 0 to 1");
+            if (!v) return std::nullopt;
+            try {
+                size_t used = 0;
+                o.skill = std::stof(*v, &used);
+                if (used != v->size() || !(o.skill >= 0.0f && o.skill <= 1.0f)) throw std::invalid_argument(*v);
+            } catch (const std::exception&) {
+                error = "--skill needs a number from 0 to 1, got '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--after") {
             const std::string* v = value("a number of seconds");
             if (!v) return std::nullopt;

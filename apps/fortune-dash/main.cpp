@@ -16,17 +16,31 @@
 #include "engine/backends/sdl_gl/Screenshot.h"
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/serial/LoadError.h"
+#include "game/app/AppController.h"
 #include "automation/AutoPlayer.h"
 #include "automation/ControlSession.h"
 #include "automation/GameHost.h"
+#include "game/run/CoreController.h"
 
 namespace {
 
-int RunControl(automation::GameHost& host) {
+int RunControl(automation::GameHost& host, engine::SdlGlBackend* window) {
     automation::ControlSession session(host);
+    if (window)
+        session.SetScreenshotTaker([&host, window](const std::string& path) {
+            std::string error;
+            bool done = false;
+            window->RequestScreenshot(path, [&](bool ok, const std::string& why) {
+                done = true;
+                error = ok ? "" : why;
+            });
+            for (int i = 0; i < 10 && !done; ++i) host.RunFrame();
+            return done ? error : std::string("no frame was drawn");
+        });
     std::string line;
     while (!session.QuitRequested() && std::getline(std::cin, line)) {
         if (line.empty()) continue;
@@ -35,8 +49,9 @@ int RunControl(automation::GameHost& host) {
     return 0;
 }
 
-int RunAutoplay(automation::GameHost& host, int levels, const std::string& reportPath) {
+int RunAutoplay(automation::GameHost& host, int levels, float skill, const std::string& reportPath) {
     automation::AutoPlayer bot(host, levels, std::cout);
+    bot.SetSkill(skill);
     std::ofstream report;
     if (!reportPath.empty()) {
         report.open(reportPath, std::ios::trunc);
@@ -61,9 +76,9 @@ int RunWindow(automation::GameHost& host, engine::SdlGlBackend& window, const ap
     std::unique_ptr<automation::AutoPlayer> bot;
     if (options.autoplay) {
         bot = std::make_unique<automation::AutoPlayer>(host, options.levels, std::cout);
+        bot->SetSkill(options.skill);
         host.Backend().feedInput = [b = bot.get()] { b->FeedInput(); };
     }
-
     const bool wantsShot = !options.screenshot.empty();
     const long shotFrame = std::lround(options.screenshotAfter / engine::SdlGlBackend::kFixedFrameSeconds);
     bool shotTaken = false, shotOk = false;
@@ -160,10 +175,10 @@ int main(int argc, char** argv) {
             game.SetFrameRunner([&game, &w] { w.RunFrame(game.GetScene()); });
             if (!w.Renderer().DefaultFont())
                 engine::Log::Warning("No font: the game goes on without text (set FD_FONT to a .ttf file)");
-            if (options->control) return RunControl(game);
+            if (options->control) return RunControl(game, &w);
             return RunWindow(game, w, *options);
         }
-        return options->control ? RunControl(game) : RunAutoplay(game, options->levels, options->report);
+        return options->control ? RunControl(game, nullptr) : RunAutoplay(game, options->levels, options->skill, options->report);
     } catch (const engine::LoadError& e) {
         std::fprintf(stderr, "fortune-dash: the game data is broken:\n%s\n", e.what());
         return 2;

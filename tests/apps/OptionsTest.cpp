@@ -14,7 +14,7 @@ std::optional<app::Options> Parse(std::vector<std::string> args, std::string* er
 TEST(OptionsTest, ReadsEveryOption) {
     auto o = Parse({"--headless", "--autoplay", "--levels", "20", "--seed", "4000000000", "--data-dir", "/tmp/d",
                     "--assets", "a", "--cohort", "no_break", "--size", "720x1280", "--report", "r.jsonl",
-                    "--lang", "fr", "--ads", "none"});
+                    "--lang", "fr", "--ads", "none", "--skill", "0.25"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless && o->autoplay);
     EXPECT_EQ(o->levels, 20);
@@ -26,6 +26,7 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o->report, "r.jsonl");
     EXPECT_EQ(o->lang, "fr");
     EXPECT_FALSE(o->ads);
+    EXPECT_FLOAT_EQ(o->skill, 0.25f);
     EXPECT_TRUE(Parse({})->ads);
 }
 
@@ -42,6 +43,7 @@ TEST(OptionsTest, RefusesBadInputWithAMessage) {
         {{"--wat"}, "unknown option '--wat'"},
         {{"--lang", "../fr"}, "--lang needs a language code"},
         {{"--ads", "lots"}, "--ads needs none or simulated, got 'lots'"},
+        {{"--skill", "2"}, "--skill needs a number from 0 to 1, got '2'"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
     };
     for (const Case& c : cases) {

@@ -108,6 +108,52 @@ TEST_F(ScenarioControl, StateListsTheSectionsAndARunCanBePlayed) {
     EXPECT_TRUE(session.QuitRequested());
 }
 
+// What the control session answers of the buttons on screen, by path.
+json ButtonAt(const json& ui, const std::string& path) {
+    for (const json& b : ui["buttons"])
+        if (b["path"] == path) return b;
+    return nullptr;
+}
+
+TEST_F(ScenarioControl, TheScreensAreReadAndPressedThroughTheHitTest) {
+    // The first answer already finds the main menu.
+    json ui = Ask(R"({"cmd":"ui"})");
+    EXPECT_EQ(ui["menus"], json::array({"MainMenu"}));
+    const json play = ButtonAt(ui, "Game/UI/MainMenu/PlayButton");
+    ASSERT_TRUE(play.is_object()) << ui.dump();
+    EXPECT_EQ(play["calls"], json::array({"UIMainMenu.StartGame"}));
+    EXPECT_EQ(play["label"], "PLAY");
+    EXPECT_EQ(play["interactable"], true);
+
+    // The settings popup covers the menu's buttons: a tap on one is refused
+    // with the reason, and the back key closes only the popup.
+    EXPECT_EQ(Ask(R"({"cmd":"tap","path":"Game/UI/MainMenu/SettingsButton"})")["menus"],
+              json::array({"MainMenu", "Settings"}));
+    const json covered = Ask(R"({"cmd":"tap","path":"Game/UI/MainMenu/PlayButton"})");
+    EXPECT_EQ(covered["ok"], false);
+    EXPECT_NE(covered["error"].get<std::string>().find("covered by"), std::string::npos) << covered.dump();
+    EXPECT_EQ(Ask(R"({"cmd":"back"})")["menus"], json::array({"MainMenu"}));
+    EXPECT_EQ(Ask(R"({"cmd":"back"})")["menus"], json::array({"MainMenu"})) << "the main menu does not take the back key";
+
+    // A hidden button cannot be pressed.
+    const json hidden = Ask(R"({"cmd":"tap","path":"Game/UI/Victory/ContinueCoins"})");
+    EXPECT_EQ(hidden["ok"], false);
+    EXPECT_NE(hidden["error"].get<std::string>().find("hidden"), std::string::npos) << hidden.dump();
+
+    // A whole run through the screens: start, run to the finish, collect,
+    // and the main menu comes back with the level number moved on.
+    EXPECT_EQ(Ask(R"({"cmd":"tap","path":"Game/UI/MainMenu/PlayButton"})")["menus"], json::array({"CoreGame"}));
+    for (int i = 0; i < 60 && Ask(R"({"cmd":"state"})")["state"] != "GS_WON"; ++i) Ask(R"({"cmd":"advance","seconds":1})");
+    ASSERT_EQ(Ask(R"({"cmd":"state"})")["menus"], json::array({"Victory"}));
+    EXPECT_EQ(Ask(R"({"cmd":"tap","path":"Game/UI/Victory/ContinueCoins"})")["ok"], true);
+    Ask(R"({"cmd":"advance","seconds":1})");
+    const json back = Ask(R"({"cmd":"state"})");
+    EXPECT_EQ(back["state"], "GS_WARMUP");
+    EXPECT_EQ(back["menus"], json::array({"MainMenu"}));
+    EXPECT_EQ(back["level"], 1);
+    EXPECT_GT(back["coins"].get<int>(), 0);
+}
+
 // ---------------------------------------------------------------- bot
 
 TEST(ScenarioBot, PlaysThreeLevelsFromAFreshSaveAndReportsEachRun) {
@@ -139,7 +185,14 @@ TEST(ScenarioBot, PlaysThreeLevelsFromAFreshSaveAndReportsEachRun) {
             ++won;
             ++expectedLevel;
             EXPECT_GE(std::stol(m[5]), 1) << line;
-            EXPECT_EQ(std::stol(m[6]) - lastCoins, std::stol(m[4])) << "collecting pays the score: " << line;
+            // Collecting pays the score; every other win the bot stops the
+            // gauge and watches the video, which pays it times the gauge's
+            // whole multiplier (2 to 5).
+            const long paid = std::stol(m[6]) - lastCoins, score = std::stol(m[4]);
+            ASSERT_GT(score, 0) << line;
+            EXPECT_EQ(paid % score, 0) << line;
+            EXPECT_EQ(paid / score == 1, won % 2 == 1) << "plain collect on odd wins, the gauge on even ones: " << line;
+            EXPECT_LE(paid / score, 5) << line;
         } else {
             EXPECT_EQ(m[5], "0") << line;
         }

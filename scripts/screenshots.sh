@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Makes the pictures in docs/screenshots/: the game in its 540 x 960 window
-# while the bot plays, from fixed seeds, so the same build gives the same
-# pictures. Under Xvfb when it is there, else drawn off screen.
-#   start          the level before the run, seed 7
-#   mid-run        eight seconds into that run
+# while the bot plays (or a script of control commands drives it), from fixed
+# seeds, so the same build gives the same pictures. Under Xvfb when it is
+# there, else drawn off screen.
+#   main-menu      the main menu at start-up, seed 7
+#   settings       the settings panel over it
+#   mid-run        seed 7's first run, a gain popping over the character
+#   victory        the end of that run: the coins counting up, the swinging multiplier gauge
+#   victory-fr     the same in French
+#   game-over      seed 1's first level lost by a bot of skill 0: the revive countdown
 #   slot-machine   the first level with a slot machine near its start (seed 5, after seven levels)
-#   finish         the end of the seed 7 run, through the finish zones
 #   turn           the first turn of seed 1's first level
 #   thief          pickpockets and a toll row on seed 1's thirteenth level
 # When the levels change, the moments may need moving.
@@ -25,22 +29,45 @@ if command -v xvfb-run >/dev/null 2>&1; then
     display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 fi
 
-# shot NAME SEED SECONDS [SAVED-DATA-FOLDER]
+# shot NAME SEED SECONDS [SAVED-DATA-FOLDER [GAME-OPTIONS...]]: the bot plays
 shot() {
-    local data="$work/$1"
+    local name=$1 seed=$2 after=$3 saved=${4:-}
+    shift $(($# < 4 ? $# : 4))
+    local data="$work/$name"
     rm -rf "$data"
-    if [[ $# -ge 4 ]]; then cp -r "$4" "$data"; fi
-    "${display[@]}" "$game" --autoplay --seed "$2" --data-dir "$data" --assets "$root/assets" \
-        --screenshot "$out/$1.png" --after "$3" >/dev/null 2>"$work/$1.log" ||
-        { cat "$work/$1.log" >&2; exit 1; }
-    echo "screenshots: $out/$1.png" >&2
+    if [[ -n $saved ]]; then cp -r "$saved" "$data"; fi
+    "${display[@]}" "$game" --autoplay --seed "$seed" --data-dir "$data" --assets "$root/assets" "$@" \
+        --screenshot "$out/$name.png" --after "$after" >/dev/null 2>"$work/$name.log" ||
+        { cat "$work/$name.log" >&2; exit 1; }
+    echo "screenshots: $out/$name.png" >&2
 }
 
-shot start 7 0.3
-shot mid-run 7 8
+# driven SEED COMMAND...: control commands in the window; {"cmd":"screenshot"} lines write the pictures
+driven() {
+    local seed=$1
+    shift
+    local data="$work/driven-$seed"
+    rm -rf "$data"
+    printf '%s\n' "$@" '{"cmd":"quit"}' |
+        "${display[@]}" "$game" --control --seed "$seed" --data-dir "$data" --assets "$root/assets" \
+            >"$work/driven.out" 2>"$work/driven.log" ||
+        { cat "$work/driven.log" >&2; exit 1; }
+    if grep -q '"ok":false' "$work/driven.out"; then
+        grep '"ok":false' "$work/driven.out" >&2
+        exit 1
+    fi
+}
+
+driven 7 '{"cmd":"advance","seconds":0.6}' "{\"cmd\":\"screenshot\",\"path\":\"$out/main-menu.png\"}" \
+    '{"cmd":"tap","path":"Game/UI/MainMenu/SettingsButton"}' '{"cmd":"advance","seconds":0.5}' \
+    "{\"cmd\":\"screenshot\",\"path\":\"$out/settings.png\"}"
+echo "screenshots: $out/main-menu.png $out/settings.png" >&2
+shot mid-run 7 6.6
+shot victory 7 22.2
+shot victory-fr 7 22.2 "" --lang fr
+shot game-over 1 7.1 "" --skill 0
 "$game" --headless --autoplay --levels 7 --seed 5 --data-dir "$work/level8" --assets "$root/assets" >/dev/null 2>&1
 shot slot-machine 5 5 "$work/level8"
-shot finish 7 22
 shot turn 1 12
 "$game" --headless --autoplay --levels 12 --seed 1 --data-dir "$work/level13" --assets "$root/assets" >/dev/null 2>&1
 shot thief 1 4 "$work/level13"

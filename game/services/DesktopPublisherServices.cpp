@@ -82,7 +82,10 @@ void DesktopPublisherServices::ShowInterstitial() {
 
 bool DesktopPublisherServices::IsRewardedVideoAvailable() {
     if (!AdsAvailable()) return false;
-    if (DesktopAdPresenter* presenter = Presenter()) return !presenter->IsShowing();
+    // An interstitial in front does not use up the rewarded videos: the game-over
+    // screen asks for one and then offers the revive behind it.
+    if (DesktopAdPresenter* presenter = Presenter())
+        return presenter->ShowingKind() != DesktopAdPresenter::Kind::Rewarded;
     return videoOutcome != VideoOutcome::Unavailable;
 }
 

@@ -229,7 +229,9 @@ TEST_F(AdOverlayTest, AnInterstitialHasTheOverlayWithoutRewardAndFollowsThePacin
     ASSERT_TRUE(OverlayShown());
     EXPECT_EQ(presenter->ShowingKind(), DesktopAdPresenter::Kind::Interstitial);
     EXPECT_EQ(Text("Overlay/Countdown").find("Reward"), std::string::npos);
-    EXPECT_FALSE(services.IsRewardedVideoAvailable());
+    // The game-over screen asks for an interstitial and then offers a revive
+    // for a video behind it: the interstitial must not take the offer away.
+    EXPECT_TRUE(services.IsRewardedVideoAvailable());
     Tap("Overlay/CloseButton");
     Frame();
     EXPECT_FALSE(OverlayShown());

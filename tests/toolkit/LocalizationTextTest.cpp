@@ -178,4 +178,18 @@ TEST_F(TextWrapperTest, TextSetWhileHiddenShowsOnceTheObjectComesUp) {
     EXPECT_TRUE(wrapper->AutoFindDone());
 }
 
+TEST_F(TextWrapperTest, AWrapperOverTextsSwitchedOnWithItFindsThem) {
+    // A badge whose wrapper sits on the badge and its text on a child, both
+    // coming up in the same activation.
+    engine::SceneObject* screen = scene.CreateObject("Screen");
+    screen->SetActive(false);
+    engine::SceneObject* badge = scene.CreateObject("Badge", &screen->GetTransform());
+    auto* wrapper = badge->AddComponent<TextWrapper>();
+    engine::UiText* label = TextOn("Label", &badge->GetTransform());
+    screen->SetActive(true);
+
+    wrapper->SetText("x3");
+    EXPECT_EQ(label->text, "x3");
+}
+
 }  // namespace

@@ -23,7 +23,9 @@ void TextWrapper::AutoFind() {
     if (!HasOwner() || !Owner().ActiveInHierarchy()) return;
     uiTexts.clear();
     for (engine::UiText* found : Owner().GetComponentsInChildren<engine::UiText>()) uiTexts.emplace_back(found);
-    autoFindDone_ = true;
+    // Children switched on in the same activation may not count as active
+    // yet: finding nothing searches again next time.
+    autoFindDone_ = !uiTexts.empty();
 }
 
 void TextWrapper::SetText(std::string value) {

@@ -33,12 +33,21 @@ struct Shot {
     }
 };
 
+// Under AddressSanitizer the preview still stops on any memory error, but its
+// leak check is off, as for the game in its window: SDL's D-Bus link and the
+// GL driver keep a few allocations to the end of the process.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kSanitizerSettings = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
+#else
+constexpr const char* kSanitizerSettings = "";
+#endif
+
 TEST(UiPreviewTest, TheShowcaseDrawsRoundedPanelsIconsAndButtons) {
     const fs::path folder = fs::temp_directory_path() / "fd_ui_preview";
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path out = folder / "showcase.png", err = folder / "stderr.txt";
-    const std::string command = "'" FD_PREVIEW_PATH "' ui/Showcase --size 540x960 --assets '" FD_SOURCE_DIR
+    const std::string command = std::string(kSanitizerSettings) + "'" FD_PREVIEW_PATH "' ui/Showcase --size 540x960 --assets '" FD_SOURCE_DIR
                                 "/assets' --out '" + out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
     std::ifstream in(err);

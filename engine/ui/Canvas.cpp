@@ -57,6 +57,10 @@ Canvas* Canvas::Of(const SceneObject& object) {
 
 float Canvas::ScaleFactor() const {
     if (!IsRootCanvas()) return const_cast<Canvas*>(this)->RootCanvas().ScaleFactor();
+    return RootScaleFactor();
+}
+
+float Canvas::RootScaleFactor() const {
     if (renderMode == CanvasRenderMode::WorldSpace) return 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
     // Asked many times a frame (every size below the canvas): worked out again
@@ -79,7 +83,7 @@ glm::vec2 Canvas::Size() const {
     if (!IsRootCanvas()) return rect ? rect->Size() : const_cast<Canvas*>(this)->RootCanvas().Size();
     if (renderMode == CanvasRenderMode::WorldSpace) return rect ? rect->sizeDelta : referenceResolution;
     return glm::vec2(static_cast<float>(Input::ScreenWidth()), static_cast<float>(Input::ScreenHeight())) /
-           ScaleFactor();
+           RootScaleFactor();
 }
 
 int Canvas::SortingOrderInEffect() const {
@@ -95,7 +99,7 @@ Camera* Canvas::EventCamera() const {
 
 void Canvas::DriveTransform() {
     if (renderMode != CanvasRenderMode::ScreenSpaceOverlay || !IsRootCanvas()) return;
-    const float scale = ScaleFactor();
+    const float scale = RootScaleFactor();
     const glm::vec3 center(static_cast<float>(Input::ScreenWidth()) * 0.5f,
                            static_cast<float>(Input::ScreenHeight()) * 0.5f, 0.0f);
     Transform& t = GetTransform();

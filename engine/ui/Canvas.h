@@ -81,6 +81,7 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    float RootScaleFactor() const;  // ScaleFactor() of a canvas known to be a root one
     void DriveTransform();
     // kMayChange: the visitor may change rectangles, so a node's frame for its
     // children is read again after the visit.

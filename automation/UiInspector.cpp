@@ -108,15 +108,15 @@ std::optional<std::string> UiInspector::WhyNotTappable(engine::Button& button) {
 engine::Button* UiInspector::FindTappable(const engine::Scene& scene, const std::string& call) {
     // The bot asks every frame while it waits on a screen: only the buttons
     // that make the call are looked at closely (on screen, hit test).
-    std::vector<engine::Button*> making;
+    std::vector<engine::Button*> candidates;
     for (engine::Canvas* root : engine::Canvas::RootCanvases(&scene))
         root->Walk([&](engine::SceneObject& node, const engine::UiNodeState&) {
             auto* button = node.GetComponent<engine::Button>();
             if (!button) return;
             const std::vector<std::string> calls = button->onClick.Describe();
-            if (std::find(calls.begin(), calls.end(), call) != calls.end()) making.push_back(button);
+            if (std::find(calls.begin(), calls.end(), call) != calls.end()) candidates.push_back(button);
         });
-    for (engine::Button* button : making)
+    for (engine::Button* button : candidates)
         if (!WhyNotTappable(*button)) return button;
     return nullptr;
 }

@@ -13,7 +13,8 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 }
 
 SceneObject::~SceneObject() {
-    // Components go first, while their object is still whole.
+    // Components go first, while their object is still whole; a look-up from
+    // a destructor finds none of those already gone.
     while (components_.size() > 1) {
         ForgetLookups();
         components_.pop_back();

@@ -220,12 +220,20 @@ TEST_F(UiLayoutTest, GridPlacesActiveChildrenInRows) {
 }
 
 // The layout remembers look-ups and hands sizes down its walk: whatever
-// changed between two layouts must still be taken in by the next one.
+// changed between two layouts must still be taken in by the next one. Read
+// from the transform: asking a rectangle for its place would bring it up to
+// date by itself.
 TEST_F(UiLayoutTest, TheNextLayoutTakesInWhatChangedSinceTheLast) {
     Canvas* canvas = MakeCanvas();
     SceneObject* holder = scene.CreateObject("Holder", &canvas->GetTransform());
     UiRect* badge = MakeRect("Badge", &holder->GetTransform(), {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {80, 80});
     badge->GetTransform().SetLocalPosition({5, 5, 0});
+    // Where the badge's top-right corner (its pivot) is on screen, in pixels.
+    auto corner = [&] { return glm::vec2(badge->GetTransform().Position()); };
+    auto expectCorner = [&](glm::vec2 pixels) {
+        EXPECT_NEAR(corner().x, pixels.x, 1e-2f);
+        EXPECT_NEAR(corner().y, pixels.y, 1e-2f);
+    };
     scene.Tick(kFrame);
     // Nothing to place against yet: the transform stands.
     EXPECT_EQ(badge->GetTransform().LocalPosition(), glm::vec3(5, 5, 0));
@@ -237,12 +245,12 @@ TEST_F(UiLayoutTest, TheNextLayoutTakesInWhatChangedSinceTheLast) {
     area->sizeDelta = {-80, -80};
     badge->SetAnchoredPosition({-10, -10});
     scene.Tick(kFrame);
-    ExpectRectNear(badge->CanvasRect(), {{950, 1790}, {1030, 1870}});
+    expectCorner({1030, 1870});
 
     // Fields written directly, no setter called.
     area->sizeDelta = {-280, -80};
     scene.Tick(kFrame);
-    ExpectRectNear(badge->CanvasRect(), {{850, 1790}, {930, 1870}});
+    expectCorner({930, 1870});
 
     // Re-activated after its parent changed while it was hidden: in place at once.
     badge->Owner().SetActive(false);
@@ -252,13 +260,13 @@ TEST_F(UiLayoutTest, TheNextLayoutTakesInWhatChangedSinceTheLast) {
 
     // A screen of another shape.
     Input::SetScreenSize(1080, 1080);
-    canvas->matchWidthOrHeight = 1.0f;  // 1920 x 1920 units
+    canvas->matchWidthOrHeight = 1.0f;  // 1920 x 1920 units of 0.5625 pixels
     scene.Tick(kFrame);
-    ExpectRectNear(badge->CanvasRect(), {{1790, 1790}, {1870, 1870}});
+    expectCorner(glm::vec2(1870) * 0.5625f);
     canvas->referenceResolution = {540, 960};  // 960 x 960 units of 1.125 pixels
     scene.Tick(kFrame);
+    expectCorner(glm::vec2(910) * 1.125f);
     ExpectRectNear(badge->CanvasRect(), {{830, 830}, {910, 910}});
-    ExpectRectNear(badge->ScreenRect(), {{830 * 1.125f, 830 * 1.125f}, {910 * 1.125f, 910 * 1.125f}});
     EXPECT_EQ(badge->AnchoredPosition(), glm::vec2(-10, -10));
 
     // The holder's rectangle destroyed: the badge keeps its last placement.

@@ -95,19 +95,30 @@ float AutoPlayer::ChooseLane(float currentX, float leftLimit, float rightLimit) 
 
     std::vector<Seen> seen;
     CollectAhead(seen);
+    // Where each element lies from the character, worked out once for all the
+    // lanes tried below; only what is within sight ahead counts.
+    struct Placed {
+        float along, lateral;
+        const Seen* seen;
+    };
+    std::vector<Placed> ahead;
+    ahead.reserve(seen.size());
+    for (const Seen& s : seen) {
+        glm::vec3 d = s.position - origin;
+        float along = glm::dot(d, forward);
+        if (along < -0.5f || along > kLookAhead) continue;
+        ahead.push_back({along, glm::dot(d, right), &s});
+    }
     float bestX = currentX, bestScore = -1e9f, worstX = currentX, worstScore = 1e9f;
     for (float x = leftLimit; x <= rightLimit + 1e-3f; x += 0.3f) {
         float score = -0.4f * std::abs(x - currentX);  // a person does not zigzag for nothing
-        for (const Seen& s : seen) {
-            glm::vec3 d = s.position - origin;
-            float along = glm::dot(d, forward);
-            if (along < -0.5f || along > kLookAhead) continue;
-            float lateral = glm::dot(d, right);
+        for (const Placed& p : ahead) {
+            const Seen& s = *p.seen;
             // Count a good thing only when surely inside it, a bad one whenever
             // it might graze the body: a careful player keeps a margin.
             float reach = s.halfWidth + kBodyRadius + (s.value < 0 ? kBadMargin : -kGoodMargin);
-            if (std::abs(lateral - x) > reach) continue;
-            score += s.value / (1.0f + std::max(along, 0.0f) / 6.0f);
+            if (std::abs(p.lateral - x) > reach) continue;
+            score += s.value / (1.0f + std::max(p.along, 0.0f) / 6.0f);
         }
         if (score > bestScore) {
             bestScore = score;

@@ -106,9 +106,18 @@ std::optional<std::string> UiInspector::WhyNotTappable(engine::Button& button) {
 }
 
 engine::Button* UiInspector::FindTappable(const engine::Scene& scene, const std::string& call) {
-    for (const VisibleButton& b : VisibleButtons(scene))
-        if (std::find(b.calls.begin(), b.calls.end(), call) != b.calls.end() && !WhyNotTappable(*b.button))
-            return b.button;
+    // The bot asks every frame while it waits on a screen: only the buttons
+    // that make the call are looked at closely (on screen, hit test).
+    std::vector<engine::Button*> candidates;
+    for (engine::Canvas* root : engine::Canvas::RootCanvases(&scene))
+        root->Walk([&](engine::SceneObject& node, const engine::UiNodeState&) {
+            auto* button = node.GetComponent<engine::Button>();
+            if (!button) return;
+            const std::vector<std::string> calls = button->onClick.Describe();
+            if (std::find(calls.begin(), calls.end(), call) != calls.end()) candidates.push_back(button);
+        });
+    for (engine::Button* button : candidates)
+        if (!WhyNotTappable(*button)) return button;
     return nullptr;
 }
 

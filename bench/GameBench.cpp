@@ -1,5 +1,5 @@
-// The game's costs: a frame of a running level, a warm-up, start-up to the
-// warmed-up level and one save of the save file.
+// The game's costs: a frame of a running level, the interface layout, a
+// warm-up, start-up to the warmed-up level and one save of the save file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +7,9 @@
 #include <sstream>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/app/AppController.h"
 #include "game/app/SavedDataController.h"
 #include "automation/AutoPlayer.h"
@@ -77,6 +80,31 @@ void BM_HudFrameWithCoins(benchmark::State& state) {
     state.counters["coins_sent"] = static_cast<double>(coins->CoinsSent());
 }
 BENCHMARK(BM_HudFrameWithCoins);
+
+// The interface alone, in the same scene with coins in the air: every root
+// canvas laid out, as each frame's late update does, then one hit test (which
+// lays them out again first).
+void BM_InterfaceLayout(benchmark::State& state) {
+    Playing game("layout");
+    game::UIHud* hud = game.host->GetScene().FindFirst<game::UIHud>();
+    game::UICoins* coins = hud ? hud->uiCoins.Get() : nullptr;
+    game::Player* player = game.host->Core()->CurrentPlayer.Get();
+    if (!coins || !player) {
+        state.SkipWithError("the game scene has no HUD coin counter or no character");
+        return;
+    }
+    coins->OnCollect(10, &player->GetTransform(), true);
+    for (int i = 0; i < 20; ++i) game.Frame();
+    const engine::Scene& scene = game.host->GetScene();
+    const std::vector<engine::Canvas*> roots = engine::Canvas::RootCanvases(&scene);
+    const glm::vec2 centre(engine::Input::ScreenWidth() * 0.5f, engine::Input::ScreenHeight() * 0.5f);
+    for (auto _ : state) {
+        for (engine::Canvas* canvas : roots) canvas->UpdateLayout();
+        benchmark::DoNotOptimize(engine::EventSystem::RaycastAll(centre, &scene));
+    }
+    state.counters["canvases"] = static_cast<double>(roots.size());
+}
+BENCHMARK(BM_InterfaceLayout);
 
 // The same on one of the longest levels: eight slots of the hardest pools with
 // turns, platforms and thieves (level 61 onwards).

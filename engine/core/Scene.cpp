@@ -228,6 +228,7 @@ void Scene::MarkDestroying(SceneObject& root, bool dying) {
         n.destroying_ = true;
         if (dying) n.dying_ = true;
         for (const auto& c : n.components_) c->destroying_ = true;
+        n.ForgetLookups();
         return true;
     });
 }
@@ -246,6 +247,7 @@ void Scene::Destroy(Object* object) {
             return;
         }
         c->destroying_ = true;
+        if (c->HasOwner()) c->Owner().ForgetLookups();
     } else {
         return;
     }
@@ -311,6 +313,7 @@ void Scene::DestroyComponentNow(Component* c) {
     c->dying_ = true;
     Ref<Component> keep(c);
     c->destroying_ = true;
+    if (c->HasOwner()) c->Owner().ForgetLookups();
     if (c->liveEnabled_) OnDeactivated(c);
     if (c->created_ && keep) SafeCall(c, "destroy", [c] { c->OnDestroy(); });
     if (!keep) return;
@@ -318,6 +321,7 @@ void Scene::DestroyComponentNow(Component* c) {
     SceneObject& owner = c->Owner();
     c->Kill();
     std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    owner.ForgetLookups();
 }
 
 void Scene::ProcessDestroyQueue() {

@@ -13,8 +13,13 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 }
 
 SceneObject::~SceneObject() {
-    // Components go first, while their object is still whole.
-    while (components_.size() > 1) components_.pop_back();
+    // Components go first, while their object is still whole; a look-up from
+    // a destructor finds none of those already gone.
+    while (components_.size() > 1) {
+        ForgetLookups();
+        components_.pop_back();
+    }
+    ForgetLookups();
     components_.clear();
     Kill();
 }
@@ -22,6 +27,11 @@ SceneObject::~SceneObject() {
 SceneObject* SceneObject::ParentObject() const {
     Transform* p = transform_->Parent();
     return p ? &p->Owner() : nullptr;
+}
+
+void SceneObject::ForgetLookups() const {
+    lookups_.fill({});
+    nextLookup_ = 0;
 }
 
 void SceneObject::SetActive(bool active) {
@@ -36,6 +46,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, st
     raw->owner_ = this;
     raw->hooks_ = hooks;
     components_.push_back(std::move(component));
+    ForgetLookups();
     if (activeInHierarchy_) {
         raw->created_ = true;
         scene_->Register(raw);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,11 +57,22 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // The first component of type T not being destroyed. Answers (a miss
+    // too) are remembered per type until the component list changes, so hot
+    // paths such as the interface layout may ask every frame.
     template <class T>
     T* GetComponent() const {
+        const void* key = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.type == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) {
+                found = t;
+                break;
+            }
+        Remember(key, const_cast<std::remove_const_t<T>*>(found));
+        return found;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
@@ -111,6 +125,12 @@ public:
 
 private:
     void RefreshActive(bool parentActive);
+    // Called whenever components_ or a component's destruction mark changes.
+    void ForgetLookups() const;
+    void Remember(const void* type, void* found) const {
+        lookups_[nextLookup_] = {type, found};
+        nextLookup_ = static_cast<std::uint8_t>((nextLookup_ + 1) % lookups_.size());
+    }
 
     Scene* scene_;
     std::string name_;
@@ -122,6 +142,13 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t sceneIndex_ = 0;
+    // Recent GetComponent answers by type (found: the T* as void*, or null).
+    struct Lookup {
+        const void* type = nullptr;
+        void* found = nullptr;
+    };
+    mutable std::array<Lookup, 8> lookups_{};
+    mutable std::uint8_t nextLookup_ = 0;
 
     friend class Scene;
     friend class Transform;

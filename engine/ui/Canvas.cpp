@@ -57,12 +57,25 @@ Canvas* Canvas::Of(const SceneObject& object) {
 
 float Canvas::ScaleFactor() const {
     if (!IsRootCanvas()) return const_cast<Canvas*>(this)->RootCanvas().ScaleFactor();
+    return RootScaleFactor();
+}
+
+float Canvas::RootScaleFactor() const {
     if (renderMode == CanvasRenderMode::WorldSpace) return 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
-    const float byWidth = std::log2(static_cast<float>(Input::ScreenWidth()) / referenceResolution.x);
-    const float byHeight = std::log2(static_cast<float>(Input::ScreenHeight()) / referenceResolution.y);
+    // Asked many times a frame (every size below the canvas): worked out again
+    // only when the screen or the settings change.
+    ScaleMemo& memo = *scaleMemo_;
+    const int width = Input::ScreenWidth(), height = Input::ScreenHeight();
+    if (memo.valid && memo.width == width && memo.height == height && memo.reference == referenceResolution &&
+        memo.match == matchWidthOrHeight)
+        return memo.scale;
+    const float byWidth = std::log2(static_cast<float>(width) / referenceResolution.x);
+    const float byHeight = std::log2(static_cast<float>(height) / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(byWidth + (byHeight - byWidth) * match);
+    const float scale = std::exp2(byWidth + (byHeight - byWidth) * match);
+    memo = {true, width, height, referenceResolution, matchWidthOrHeight, scale};
+    return scale;
 }
 
 glm::vec2 Canvas::Size() const {
@@ -70,7 +83,7 @@ glm::vec2 Canvas::Size() const {
     if (!IsRootCanvas()) return rect ? rect->Size() : const_cast<Canvas*>(this)->RootCanvas().Size();
     if (renderMode == CanvasRenderMode::WorldSpace) return rect ? rect->sizeDelta : referenceResolution;
     return glm::vec2(static_cast<float>(Input::ScreenWidth()), static_cast<float>(Input::ScreenHeight())) /
-           ScaleFactor();
+           RootScaleFactor();
 }
 
 int Canvas::SortingOrderInEffect() const {
@@ -86,7 +99,7 @@ Camera* Canvas::EventCamera() const {
 
 void Canvas::DriveTransform() {
     if (renderMode != CanvasRenderMode::ScreenSpaceOverlay || !IsRootCanvas()) return;
-    const float scale = ScaleFactor();
+    const float scale = RootScaleFactor();
     const glm::vec3 center(static_cast<float>(Input::ScreenWidth()) * 0.5f,
                            static_cast<float>(Input::ScreenHeight()) * 0.5f, 0.0f);
     Transform& t = GetTransform();
@@ -104,37 +117,62 @@ void Canvas::DriveTransform() {
 }
 
 void Canvas::UpdateLayout() {
-    Walk([](SceneObject&, const UiNodeState&) {});
+    auto none = [](SceneObject&, const UiNodeState&) {};
+    WalkTree<false>(none);
 }
 
 void Canvas::Walk(const std::function<void(SceneObject&, const UiNodeState&)>& visit) {
+    auto each = [&visit](SceneObject& node, const UiNodeState& state) { visit(node, state); };
+    WalkTree<true>(each);
+}
+
+template <bool kMayChange, class F>
+void Canvas::WalkTree(F& visit) {
     if (!IsActiveAndEnabled()) return;
     DriveTransform();
     UiNodeState state;
     state.canvas = this;
     state.sortingOrder = sortingOrder;
-    WalkNode(Owner(), state, visit);
+    WalkNode<kMayChange>(Owner(), state, UiRect::FrameOf(Owner().ParentObject()), visit);
 }
 
-void Canvas::WalkNode(SceneObject& node, UiNodeState state,
-                      const std::function<void(SceneObject&, const UiNodeState&)>& visit) {
+template <bool kMayChange, class F>
+void Canvas::WalkNode(SceneObject& node, UiNodeState state, const UiParentFrame& parentFrame, F& visit) {
     if (!node.ActiveInHierarchy() || node.IsDestroying()) return;
-    if (&node != &Owner()) {
-        if (Canvas* nested = node.GetComponent<Canvas>()) {
-            if (!nested->Enabled()) return;  // a switched-off canvas shows nothing
-            state.canvas = nested;
-            if (nested->overrideSorting) state.sortingOrder = nested->sortingOrder;
-        }
+    const bool isRoot = &node == &Owner();
+    Canvas* canvas = node.GetComponent<Canvas>();
+    if (canvas && !isRoot) {
+        if (!canvas->Enabled()) return;  // a switched-off canvas shows nothing
+        state.canvas = canvas;
+        if (canvas->overrideSorting) state.sortingOrder = canvas->sortingOrder;
     }
     if (CanvasGroup* group = node.GetComponent<CanvasGroup>(); group && group->Enabled())
         state.blocksRaycasts = group->ignoreParentGroups ? group->blocksRaycasts
                                                          : state.blocksRaycasts && group->blocksRaycasts;
-    if (UiRect* rect = node.GetComponent<UiRect>()) rect->SyncSelf();
-    if (GridLayout* grid = node.GetComponent<GridLayout>(); grid && grid->Enabled()) grid->ApplyLayout();
+    UiRect* rect = node.GetComponent<UiRect>();
+    UiParentFrame frame;  // what the children are placed against
+    if (rect) {
+        // Below an enabled canvas no canvas is a root one, so only the walk's
+        // own node can be driven by its canvas.
+        frame = rect->SyncIn(parentFrame, isRoot ? rect->DrivingCanvas() : nullptr);
+        // The cells are placed as the walk reaches them, just below.
+        if (GridLayout* grid = node.GetComponent<GridLayout>(); grid && grid->Enabled())
+            grid->ArrangeCells(frame.size, false);
+    } else if (canvas) {
+        frame = {true, canvas->Size(), glm::vec2(0.5f)};
+    }
     visit(node, state);
+    if constexpr (kMayChange) {
+        if (UiRect* now = node.GetComponent<UiRect>())
+            frame = now->FrameForChildren(parentFrame);
+        else if (Canvas* c = node.GetComponent<Canvas>())
+            frame = {true, c->Size(), glm::vec2(0.5f)};
+        else
+            frame = {};
+    }
     // By index: a visitor may add children (they are reached) or remove some.
     const Transform& t = node.GetTransform();
-    for (int i = 0; i < t.ChildCount(); ++i) WalkNode(t.GetChild(i)->Owner(), state, visit);
+    for (int i = 0; i < t.ChildCount(); ++i) WalkNode<kMayChange>(t.GetChild(i)->Owner(), state, frame, visit);
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const Scene* scene) {

@@ -6,12 +6,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/ResetOnCopy.h"
 #include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
 class Camera;
 class SceneObject;
+struct UiParentFrame;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
 template <>
@@ -79,9 +81,23 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    float RootScaleFactor() const;  // ScaleFactor() of a canvas known to be a root one
     void DriveTransform();
-    void WalkNode(SceneObject& node, UiNodeState state,
-                  const std::function<void(SceneObject&, const UiNodeState&)>& visit);
+    // kMayChange: the visitor may change rectangles, so a node's frame for its
+    // children is read again after the visit.
+    template <bool kMayChange, class F>
+    void WalkTree(F& visit);
+    template <bool kMayChange, class F>
+    void WalkNode(SceneObject& node, UiNodeState state, const UiParentFrame& parentFrame, F& visit);
+
+    struct ScaleMemo {
+        bool valid = false;
+        int width = 0, height = 0;
+        glm::vec2 reference{0.0f};
+        float match = 0.0f;
+        float scale = 1.0f;
+    };
+    mutable ResetOnCopy<ScaleMemo> scaleMemo_;
 
     friend class UiRect;
 };

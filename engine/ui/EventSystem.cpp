@@ -83,7 +83,7 @@ std::vector<UiRaycastHit> EventSystem::RaycastAll(const glm::vec2& screenPoint, 
         }
         root->Walk([&](SceneObject& node, const UiNodeState& state) {
             ++order;
-            if (!state.blocksRaycasts) return;
+            if (!state.blocksRaycasts || !node.GetComponent<Graphic>()) return;
             for (const auto& c : node.Components()) {
                 auto* g = dynamic_cast<Graphic*>(c.get());
                 if (!g || !g->raycastTarget || !g->Enabled() || g->IsDestroying()) continue;

@@ -35,9 +35,15 @@ public:
     // Runs with every canvas layout; call it to see new children placed at once.
     void ApplyLayout();
     int ColumnCount() const;
+    // Sets the cells' placement in an area of `size` (this grid's rectangle),
+    // placing them now or leaving that to the layout walk under way.
+    void ArrangeCells(const glm::vec2& size, bool placeNow);
 
 protected:
     void OnEnable() override;
+
+private:
+    int ColumnsFor(float innerWidth) const;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/ui/UiRect.h"
 
 #include <cmath>
-#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -22,21 +21,31 @@ void UiRect::Visit(FieldVisitor& v) {
 void UiRect::OnEnable() { Sync(); }
 
 glm::vec2 UiRect::AnchoredPosition() {
-    Adopt();
+    Adopt(DrivingCanvas());
     return anchoredPosition_;
 }
 
 void UiRect::SetAnchoredPosition(const glm::vec2& position) {
-    Adopt();
+    Adopt(DrivingCanvas());
     anchoredPosition_ = position;
     Apply();
 }
 
 void UiRect::SetAnchors(const glm::vec2& min, const glm::vec2& max) {
-    Adopt();
+    Adopt(DrivingCanvas());
     anchorMin = min;
     anchorMax = max;
     Apply();
+}
+
+void UiRect::SetPlacement(const glm::vec2& min, const glm::vec2& max, const glm::vec2& size,
+                          const glm::vec2& position, bool placeNow) {
+    Adopt(DrivingCanvas());
+    anchorMin = min;
+    anchorMax = max;
+    sizeDelta = size;
+    anchoredPosition_ = position;
+    if (placeNow) Apply();
 }
 
 Canvas* UiRect::DrivingCanvas() const {
@@ -45,30 +54,26 @@ Canvas* UiRect::DrivingCanvas() const {
     return nullptr;
 }
 
-glm::vec2 UiRect::ParentSize(glm::vec2* parentPivot) const {
-    if (parentPivot) *parentPivot = glm::vec2(0.5f);
-    SceneObject* parent = Owner().ParentObject();
-    if (!parent) return glm::vec2(0.0f);
-    if (UiRect* r = parent->GetComponent<UiRect>()) {
-        if (parentPivot) *parentPivot = r->DrivingCanvas() ? glm::vec2(0.5f) : r->pivot;
-        return r->Size();
-    }
-    if (Canvas* c = parent->GetComponent<Canvas>()) return c->Size();
-    return glm::vec2(0.0f);
+UiParentFrame UiRect::FrameOf(const SceneObject* object) {
+    if (!object) return {};
+    if (const UiRect* r = object->GetComponent<UiRect>()) return r->FrameForChildren(FrameOf(object->ParentObject()));
+    if (const Canvas* c = object->GetComponent<Canvas>()) return {true, c->Size(), glm::vec2(0.5f)};
+    return {};
+}
+
+UiParentFrame UiRect::FrameForChildren(const UiParentFrame& parent) const {
+    const Canvas* driving = DrivingCanvas();
+    return {true, SizeIn(parent, driving), driving ? glm::vec2(0.5f) : pivot};
+}
+
+glm::vec2 UiRect::SizeIn(const UiParentFrame& parent, const Canvas* driving) const {
+    if (driving) return driving->Size();
+    return (anchorMax - anchorMin) * parent.size + sizeDelta;
 }
 
 glm::vec2 UiRect::Size() const {
-    if (Canvas* c = DrivingCanvas()) return c->Size();
-    return (anchorMax - anchorMin) * ParentSize(nullptr) + sizeDelta;
-}
-
-glm::vec2 UiRect::AnchorReference() const {
-    glm::vec2 parentPivot;
-    const glm::vec2 parentSize = ParentSize(&parentPivot);
-    const glm::vec2 parentMin = -parentPivot * parentSize;
-    const glm::vec2 a0 = parentMin + anchorMin * parentSize;
-    const glm::vec2 a1 = parentMin + anchorMax * parentSize;
-    return a0 + (a1 - a0) * pivot;
+    if (const Canvas* c = DrivingCanvas()) return c->Size();
+    return SizeIn(FrameOf(Owner().ParentObject()), nullptr);
 }
 
 Rect UiRect::LocalRect() const {
@@ -77,8 +82,8 @@ Rect UiRect::LocalRect() const {
     return Rect::FromPositionSize(-origin * size, size);
 }
 
-void UiRect::Adopt() {
-    if (!applied_ || DrivingCanvas()) return;
+void UiRect::Adopt(const Canvas* driving) {
+    if (!applied_ || driving) return;
     const glm::vec2 local(GetTransform().LocalPosition());
     if (local != lastApplied_) {
         anchoredPosition_ = local - lastReference_;
@@ -87,19 +92,26 @@ void UiRect::Adopt() {
 }
 
 void UiRect::Apply() {
-    if (Canvas* c = DrivingCanvas()) {
-        c->DriveTransform();
+    Canvas* driving = DrivingCanvas();
+    ApplyIn(driving ? UiParentFrame{} : FrameOf(Owner().ParentObject()), driving);
+}
+
+void UiRect::ApplyIn(const UiParentFrame& parent, Canvas* driving) {
+    if (driving) {
+        driving->DriveTransform();
         applied_ = false;
         return;
     }
     // Without a rectangle or canvas above (a world-space canvas in 3D content),
     // the designer's placement of the transform stands.
-    SceneObject* parent = Owner().ParentObject();
-    if (!parent || (!parent->GetComponent<UiRect>() && !parent->GetComponent<Canvas>())) {
+    if (!parent.placed) {
         applied_ = false;
         return;
     }
-    const glm::vec2 reference = AnchorReference();
+    const glm::vec2 parentMin = -parent.pivot * parent.size;
+    const glm::vec2 a0 = parentMin + anchorMin * parent.size;
+    const glm::vec2 a1 = parentMin + anchorMax * parent.size;
+    const glm::vec2 reference = a0 + (a1 - a0) * pivot;
     const glm::vec2 want = reference + anchoredPosition_;
     Transform& t = GetTransform();
     const glm::vec3 local = t.LocalPosition();
@@ -109,22 +121,26 @@ void UiRect::Apply() {
     applied_ = true;
 }
 
-void UiRect::SyncSelf() {
-    Adopt();
-    Apply();
+UiParentFrame UiRect::SyncIn(const UiParentFrame& parent, Canvas* driving) {
+    Adopt(driving);
+    ApplyIn(parent, driving);
+    return {true, SizeIn(parent, driving), driving ? glm::vec2(0.5f) : pivot};
 }
 
-void UiRect::Sync() {
-    // Top-down: a parent's size and placement feed its children's.
-    std::vector<SceneObject*> chain;
-    for (SceneObject* o = &Owner(); o; o = o->ParentObject()) chain.push_back(o);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (UiRect* r = (*it)->GetComponent<UiRect>())
-            r->SyncSelf();
-        else if (Canvas* c = (*it)->GetComponent<Canvas>(); c && c->Enabled())
-            c->DriveTransform();
+// Brings `object` and those above it up to date, top-down: a parent's size and
+// placement feed its children's. Returns the frame `object` gives its children.
+UiParentFrame UiRect::SyncDown(SceneObject& object) {
+    SceneObject* parent = object.ParentObject();
+    const UiParentFrame above = parent ? SyncDown(*parent) : UiParentFrame{};
+    if (UiRect* r = object.GetComponent<UiRect>()) return r->SyncIn(above, r->DrivingCanvas());
+    if (Canvas* c = object.GetComponent<Canvas>()) {
+        if (c->Enabled()) c->DriveTransform();
+        return {true, c->Size(), glm::vec2(0.5f)};
     }
+    return {};
 }
+
+void UiRect::Sync() { SyncDown(Owner()); }
 
 Canvas* UiRect::GetCanvas() const { return Canvas::Of(Owner()); }
 

@@ -9,6 +9,15 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class SceneObject;
+
+// What a rectangle is placed against: the rectangle or canvas of its parent.
+// A layout walk hands it down so that no element looks upward for it.
+struct UiParentFrame {
+    bool placed = false;  // the parent has a rectangle or a canvas; else the transform stands
+    glm::vec2 size{0.0f};
+    glm::vec2 pivot{0.5f};
+};
 
 // The rectangle of an interface element, placed against its parent's
 // rectangle (the parent's UiRect, or the canvas):
@@ -58,18 +67,29 @@ public:
     // The same as ScreenPointToLocal for a tree laid out already (hit tests);
     // `camera` serves world-space canvases.
     bool ScreenPointToLocalNow(const glm::vec2& screenPoint, const Camera* camera, glm::vec2& local) const;
-    // One step of a layout walk: take in transform moves, then place.
-    void SyncSelf();
+    // For layout components (GridLayout): anchors, size and anchored position
+    // at once, placed now or left to the layout walk that is under way.
+    void SetPlacement(const glm::vec2& anchorMin, const glm::vec2& anchorMax, const glm::vec2& size,
+                      const glm::vec2& anchoredPosition, bool placeNow);
 
 protected:
     void OnEnable() override;
 
 private:
     Canvas* DrivingCanvas() const;  // a root overlay canvas on this object places it instead
-    glm::vec2 ParentSize(glm::vec2* parentPivot) const;
-    glm::vec2 AnchorReference() const;
-    void Adopt();
+    // The frame of an object for its children, looked up from there upward.
+    static UiParentFrame FrameOf(const SceneObject* object);
+    // The frame this element gives its children, `parent` being its own.
+    UiParentFrame FrameForChildren(const UiParentFrame& parent) const;
+    glm::vec2 SizeIn(const UiParentFrame& parent, const Canvas* driving) const;
+    void Adopt(const Canvas* driving);
     void Apply();
+    void ApplyIn(const UiParentFrame& parent, Canvas* driving);
+    // One step of a layout walk: take in transform moves, then place against
+    // `parent` (what the walk found above); returns the frame for the children.
+    // `driving` is DrivingCanvas(), which the walk knows already.
+    UiParentFrame SyncIn(const UiParentFrame& parent, Canvas* driving);
+    static UiParentFrame SyncDown(SceneObject& object);
 
     glm::vec2 anchoredPosition_{0.0f};
     // What the last layout wrote, to tell a move made from code. Copied with
@@ -77,6 +97,8 @@ private:
     glm::vec2 lastApplied_{0.0f};
     glm::vec2 lastReference_{0.0f};
     bool applied_ = false;
+
+    friend class Canvas;  // its layout walk knows which rectangle its canvas drives
 };
 
 }  // namespace engine

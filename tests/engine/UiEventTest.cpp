@@ -118,6 +118,27 @@ TEST_F(UiEventTest, HitsSkipWhatCannotBeHit) {
     EXPECT_EQ(HitNames({500, 500}), (std::vector<std::string>{"OptsBackIn", "InGroup", "Group", "Plain"}));
 }
 
+// A hit test lays the interface out again first: what moved or appeared
+// since the frame's layout is hit where it is now.
+TEST_F(UiEventTest, HitTestsSeeWhatChangedSinceTheLastLayout) {
+    Image* coin = MakeImage("Coin", canvas, {200, 200}, 100);
+    Frame();
+    EXPECT_EQ(HitNames({200, 200}), (std::vector<std::string>{"Coin"}));
+    coin->GetTransform().SetLocalPosition({-340, -460, 0});  // a flight's step: canvas centre - (540, 960)
+    EXPECT_EQ(HitNames({200, 500}), (std::vector<std::string>{"Coin"}));
+    EXPECT_TRUE(HitNames({200, 200}).empty());
+    coin->Rect()->sizeDelta = {600, 100};  // grown from code
+    EXPECT_EQ(HitNames({450, 500}), (std::vector<std::string>{"Coin"}));
+    Image* late = MakeImage("Late", canvas, {800, 800}, 100);
+    late->Owner().SetActive(false);
+    EXPECT_TRUE(HitNames({800, 800}).empty());
+    late->Owner().SetActive(true);
+    EXPECT_EQ(HitNames({800, 800}), (std::vector<std::string>{"Late"}));
+    auto* group = late->Owner().AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    EXPECT_TRUE(HitNames({800, 800}).empty());
+}
+
 struct TapCase {
     const char* what;
     glm::vec2 down, up;

@@ -197,6 +197,118 @@ TEST_F(UiLayoutTest, GridPlacesActiveChildrenInRows) {
     const float startX = 5 + (495 - (4 * 100 + 3 * 10)) * 0.5f;
     ExpectRectNear(cells[4]->CanvasRect(), topLeft(startX + 3 * 110, 15));
     ExpectRectNear(cells[5]->CanvasRect(), topLeft(startX, 135));
+
+    // The grid owns its cells' places: a cell moved from code goes back at the
+    // next layout, and a cell whose own canvas is switched off (the walk does
+    // not enter it) is placed all the same.
+    grid->constraintCount = 2;
+    grid->childAlignment = TextAnchor::UpperLeft;
+    cells[1]->GetTransform().SetLocalPosition({-300, 40, 0});
+    auto* own = cells[3]->Owner().AddComponent<Canvas>();
+    own->SetEnabled(false);
+    cells[3]->GetTransform().SetLocalPosition({-300, 40, 0});
+    scene.Tick(kFrame);
+    // Read before anything brings it up to date: the centre of (5, 135)
+    // from the grid's centre.
+    EXPECT_EQ(cells[3]->GetTransform().LocalPosition(), glm::vec3(290 + 5 + 50 - 540, 1210 - 135 - 50 - 960, 0));
+    ExpectRectNear(cells[1]->CanvasRect(), topLeft(115, 15));
+    ExpectRectNear(cells[3]->CanvasRect(), topLeft(5, 135));
+    cells[2]->Owner().SetActive(true);  // back in the rows: the others move along
+    scene.Tick(kFrame);
+    ExpectRectNear(cells[2]->CanvasRect(), topLeft(5, 135));
+    ExpectRectNear(cells[3]->CanvasRect(), topLeft(115, 135));
+}
+
+// The layout remembers look-ups and hands sizes down its walk: whatever
+// changed between two layouts must still be taken in by the next one. Read
+// from the transform: asking a rectangle for its place would bring it up to
+// date by itself.
+TEST_F(UiLayoutTest, TheNextLayoutTakesInWhatChangedSinceTheLast) {
+    Canvas* canvas = MakeCanvas();
+    SceneObject* holder = scene.CreateObject("Holder", &canvas->GetTransform());
+    UiRect* badge = MakeRect("Badge", &holder->GetTransform(), {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {80, 80});
+    badge->GetTransform().SetLocalPosition({5, 5, 0});
+    // Where the badge's top-right corner (its pivot) is on screen, in pixels.
+    auto corner = [&] { return glm::vec2(badge->GetTransform().Position()); };
+    auto expectCorner = [&](glm::vec2 pixels) {
+        EXPECT_NEAR(corner().x, pixels.x, 1e-2f);
+        EXPECT_NEAR(corner().y, pixels.y, 1e-2f);
+    };
+    scene.Tick(kFrame);
+    // Nothing to place against yet: the transform stands.
+    EXPECT_EQ(badge->GetTransform().LocalPosition(), glm::vec3(5, 5, 0));
+
+    // A rectangle added to the holder after the first layout.
+    UiRect* area = holder->AddComponent<UiRect>();
+    area->anchorMin = {0, 0};
+    area->anchorMax = {1, 1};
+    area->sizeDelta = {-80, -80};
+    badge->SetAnchoredPosition({-10, -10});
+    scene.Tick(kFrame);
+    expectCorner({1030, 1870});
+
+    // Fields written directly, no setter called.
+    area->sizeDelta = {-280, -80};
+    scene.Tick(kFrame);
+    expectCorner({930, 1870});
+
+    // Re-activated after its parent changed while it was hidden: in place at once.
+    badge->Owner().SetActive(false);
+    area->sizeDelta = {-80, -80};
+    badge->Owner().SetActive(true);
+    EXPECT_EQ(badge->GetTransform().LocalPosition(), glm::vec3(490, 910, 0));
+
+    // A screen of another shape.
+    Input::SetScreenSize(1080, 1080);
+    canvas->matchWidthOrHeight = 1.0f;  // 1920 x 1920 units of 0.5625 pixels
+    scene.Tick(kFrame);
+    expectCorner(glm::vec2(1870) * 0.5625f);
+    canvas->referenceResolution = {540, 960};  // 960 x 960 units of 1.125 pixels
+    scene.Tick(kFrame);
+    expectCorner(glm::vec2(910) * 1.125f);
+    ExpectRectNear(badge->CanvasRect(), {{830, 830}, {910, 910}});
+    EXPECT_EQ(badge->AnchoredPosition(), glm::vec2(-10, -10));
+
+    // The holder's rectangle destroyed: the badge keeps its last placement.
+    const glm::vec3 placed = badge->GetTransform().LocalPosition();
+    scene.Destroy(area);
+    scene.Tick(kFrame);
+    EXPECT_EQ(badge->GetTransform().LocalPosition(), placed);
+}
+
+TEST_F(UiLayoutTest, GroupAlphaFollowsChangesAndGroupsAddedLater) {
+    Canvas* canvas = MakeCanvas();
+    UiRect* panel = MakeRect("Panel", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    UiRect* icon = MakeRect("Icon", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto* image = icon->Owner().AddComponent<Image>();
+    EXPECT_FLOAT_EQ(image->EffectiveColor().a, 1.0f);
+    auto* outer = panel->Owner().AddComponent<CanvasGroup>();
+    outer->alpha = 0.5f;
+    EXPECT_FLOAT_EQ(image->EffectiveColor().a, 0.5f);
+    auto* own = icon->Owner().AddComponent<CanvasGroup>();
+    own->alpha = 0.5f;
+    EXPECT_FLOAT_EQ(image->EffectiveColor().a, 0.25f);
+    outer->alpha = 0.0f;  // a fade from code
+    EXPECT_FLOAT_EQ(image->EffectiveColor().a, 0.0f);
+    outer->SetEnabled(false);
+    EXPECT_FLOAT_EQ(image->EffectiveColor().a, 0.5f);
+    scene.Destroy(own);  // gone at once for look-ups, though freed at the end of the frame
+    EXPECT_FLOAT_EQ(image->EffectiveColor().a, 1.0f);
+    scene.Tick(kFrame);
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(icon->Owner()), 1.0f);
+}
+
+TEST_F(UiLayoutTest, AWalkersChangesReachTheChildrenInTheSameWalk) {
+    Canvas* canvas = MakeCanvas();
+    UiRect* bar = MakeRect("Bar", canvas, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100});
+    UiRect* cap = MakeRect("Cap", bar, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10});
+    scene.Tick(kFrame);
+    EXPECT_EQ(cap->GetTransform().LocalPosition(), glm::vec3(100, 100, 0));
+    canvas->Walk([&](SceneObject& node, const UiNodeState&) {
+        if (&node == &bar->Owner()) bar->sizeDelta = {400, 100};
+    });
+    // The cap sits on the bar's top-right corner, its local units from the bar's pivot.
+    EXPECT_EQ(cap->GetTransform().LocalPosition(), glm::vec3(400, 100, 0));
 }
 
 TEST_F(UiLayoutTest, WorldSpaceCanvasIsReachedThroughTheCamera) {

@@ -66,6 +66,10 @@ TEST_F(ScenarioControl, ABadCommandIsAnsweredAndTheSessionGoesOn) {
         R"({"cmd":"touch","phase":"hover","x":0.5,"y":0.5})",
         R"({"cmd":"tap","path":"UI/Nowhere"})",
         R"({"cmd":"tap","path":"Run"})",
+        // Not UTF-8, and a character cut in half by the quoted excerpt: the
+        // answer is still JSON.
+        "\xff",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\xc3\xa9",
     };
     for (const char* line : bad) {
         const json answer = Ask(line);

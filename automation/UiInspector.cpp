@@ -26,10 +26,6 @@ engine::Rect ScreenArea() {
     return screen;
 }
 
-bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 bool IsSeen(engine::Button& button, glm::vec2* centre) {
     if (!button.IsActiveAndEnabled()) return false;
     engine::SceneObject& node = button.Owner();
@@ -38,7 +34,7 @@ bool IsSeen(engine::Button& button, glm::vec2* centre) {
     auto* rect = node.GetComponent<engine::UiRect>();
     if (!rect) return false;
     const engine::Rect area = rect->ScreenRect();
-    if (area.Width() <= 0.0f || area.Height() <= 0.0f || !Overlaps(area, ScreenArea())) return false;
+    if (area.Width() <= 0.0f || area.Height() <= 0.0f || !area.Overlaps(ScreenArea())) return false;
     if (centre) *centre = area.Center();
     return true;
 }

@@ -17,6 +17,8 @@ struct Rect {
     float Height() const { return max.y - min.y; }
     // Edges included.
     bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+    // Whether they share some area (touching edges do not count).
+    bool Overlaps(const Rect& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
 
     bool operator==(const Rect&) const = default;
 };

@@ -7,25 +7,16 @@
 #include "engine/serial/FieldVisitor.h"
 #include "game/app/AppController.h"
 #include "game/run/CoreController.h"
+#include "game/run/RunFeatures.h"
 #include "game/services/PublisherServices.h"
 #include "game/ui/FreeCoinsRVButton.h"
 #include "game/ui/UISettings.h"
 #include "toolkit/ab/ABFeatures.h"
-#include "toolkit/ab/ABFeaturesController.h"
 #include "toolkit/localization/TextWrapper.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 #include "toolkit/util/VersionUtils.h"
 
 namespace game {
-
-namespace {
-
-bool FeatureActive(const char* name) {
-    toolkit::ABFeaturesController* features = toolkit::ABFeaturesController::Instance();
-    return features && features->IsFeatureActive(name, true);
-}
-
-}  // namespace
 
 void UIMainMenu::Visit(engine::FieldVisitor& v) {
     UIMenu::Visit(v);
@@ -53,15 +44,14 @@ void UIMainMenu::Show() {
     UIMenu::Show();
     richStartPending_ = false;
     if (toolkit::TextWrapper* text = version.Get()) {
-        std::shared_ptr<toolkit::VersionData> data = toolkit::VersionUtils::GetVersionData();
-        text->SetText(data ? data->GetVersionLongName() : "");
+        text->SetText(toolkit::VersionUtils::GetVersionLongName());
     }
     if (AppController* app = appController.Get()) {
         if (bestScore) bestScore->Init(app->GetBestScore());
         if (level) level->Init(app->GetPlayerLevel() + 1);
     }
-    SetPartShown(StartRichButton.Get(), FeatureActive(toolkit::ABFeatures::Start_Rich));
-    SetPartShown(shopPickupsButton.Get(), FeatureActive(toolkit::ABFeatures::Pickups_Skins));
+    SetPartShown(StartRichButton.Get(), IsRunFeatureActive(toolkit::ABFeatures::Start_Rich));
+    SetPartShown(shopPickupsButton.Get(), IsRunFeatureActive(toolkit::ABFeatures::Pickups_Skins));
     if (freeCoins) SetPartShown(&freeCoins->Owner(), freeCoins->CanShow());
 
     PublisherServices& services = PublisherServices::Instance();
@@ -112,7 +102,7 @@ void UIMainMenu::OpenShop() {
 }
 
 void UIMainMenu::OpenPickupsShop() {
-    if (!FeatureActive(toolkit::ABFeatures::Pickups_Skins)) return;
+    if (!IsRunFeatureActive(toolkit::ABFeatures::Pickups_Skins)) return;
     ComingSoon();
 }
 

@@ -34,9 +34,8 @@ void UISettings::Show() {
     InitVibrate();
     InitSounds();
     if (toolkit::TextWrapper* text = version.Get()) {
-        std::shared_ptr<toolkit::VersionData> data = toolkit::VersionUtils::GetVersionData();
         toolkit::LocalizationManager* loc = toolkit::LocalizationManager::Instance();
-        const std::string name = data ? data->GetVersionLongName() : "";
+        const std::string name = toolkit::VersionUtils::GetVersionLongName();
         text->SetText(loc ? loc->LocalizeFormat("version_n", {name}) : name);
     }
     engine::Ref<UISettings> self = this;

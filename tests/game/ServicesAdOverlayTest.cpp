@@ -38,9 +38,7 @@ using engine::Time;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
+bool Overlap(const engine::Rect& a, const engine::Rect& b) { return a.Overlaps(b); }
 
 class AdOverlayTest : public ::testing::Test {
 protected:

@@ -31,9 +31,7 @@ protected:
         auto* rect = Find<engine::UiRect>(path);
         return rect ? rect->ScreenRect() : engine::Rect{};
     }
-    static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-    }
+    static bool Overlap(const engine::Rect& a, const engine::Rect& b) { return a.Overlaps(b); }
     ::testing::AssertionResult InsideSafeArea(const std::string& path) {
         const engine::Rect r = RectOf(path);
         const float s = Scale(), eps = 0.5f;

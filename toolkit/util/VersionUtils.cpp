@@ -31,6 +31,11 @@ std::shared_ptr<VersionData> VersionUtils::GetVersionData() {
     return version;
 }
 
+std::string VersionUtils::GetVersionLongName() {
+    std::shared_ptr<VersionData> data = GetVersionData();
+    return data ? data->GetVersionLongName() : std::string();
+}
+
 void VersionUtils::SaveVersionData(VersionData& version) {
     if (!engine::Application::IsEditor()) {
         engine::Log::Error("SaveVersionData should be called only in editor (nothing done outside editor)");

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct AssetProblems;
+
 class SceneObject;
 class Transform;
 class Scene;
@@ -56,6 +58,10 @@ public:
 
     // Designer fields: loading, copying (reference relinking) and inspecting.
     virtual void Visit(FieldVisitor& visitor) {}
+    // Designer rules checked once a template that declares (or `set`s) this
+    // component is read and its "#node" references are linked. Each problem
+    // names a field of this component and stops the template's load.
+    virtual void CheckTemplate(AssetProblems& problems) const {}
 
     // Routines and delayed calls. They belong to this component: they stop when
     // its object is deactivated or destroyed, or the component is destroyed.

@@ -139,6 +139,7 @@ SceneObject* AssetDatabase::BuildTemplate(const std::string& path, const nlohman
         if (root) {
             templates_[path] = root;
             context.ResolvePending();
+            if (context.errors.empty()) CheckComponents(context);
         }
     } catch (...) {
         loading_.erase(path);
@@ -157,6 +158,14 @@ SceneObject* AssetDatabase::BuildTemplate(const std::string& path, const nlohman
         context.ThrowIfFailed();
     }
     return root;
+}
+
+void AssetDatabase::CheckComponents(ReadContext& context) {
+    for (const auto& [component, fieldPath] : context.readComponents) {
+        AssetProblems problems;
+        component->CheckTemplate(problems);
+        for (auto& [field, what] : problems.items) context.Fail(fieldPath + "." + field, what);
+    }
 }
 
 void AssetDatabase::ReadPlacement(const nlohmann::json& node, const std::string& fieldPath, SceneObject& object,
@@ -250,6 +259,7 @@ SceneObject* AssetDatabase::BuildNode(const nlohmann::json& node, const std::str
                 Component* component = type->create(*object);
                 JsonReader reader(c, context, cpath + "(" + typeName + ")");
                 reader.ReadObject(*component, {"type"});
+                context.readComponents.emplace_back(component, cpath + "(" + typeName + ")");
             }
         }
     }
@@ -281,6 +291,7 @@ SceneObject* AssetDatabase::BuildNode(const nlohmann::json& node, const std::str
                 }
                 JsonReader reader(it.value(), context, at("set") + "." + key);
                 reader.ReadObject(*component);
+                context.readComponents.emplace_back(component, at("set") + "." + key);
             }
         }
     }

@@ -60,6 +60,8 @@ private:
     SceneObject* BuildTemplate(const std::string& path, const nlohmann::json& data);
     SceneObject* BuildNode(const nlohmann::json& node, const std::string& fieldPath, Transform* parent,
                            ReadContext& context, SceneObject* root);
+    // Runs every read component's CheckTemplate; problems go to the context.
+    void CheckComponents(ReadContext& context);
     void ReadPlacement(const nlohmann::json& node, const std::string& fieldPath, SceneObject& object,
                        ReadContext& context);
 

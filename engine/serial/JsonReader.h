@@ -36,6 +36,8 @@ struct ReadContext {
     };
     std::vector<PendingRef> pendingRefs;
     std::vector<PendingCall> pendingCalls;
+    // Components read from this file, with their field path, for their template checks.
+    std::vector<std::pair<Component*, std::string>> readComponents;
 
     void Fail(const std::string& fieldPath, const std::string& what);
     // Links the pending "#path" references; errors go to `errors`.

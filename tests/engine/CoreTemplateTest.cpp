@@ -63,6 +63,19 @@ public:
     }
 };
 
+// A component with a designer rule: its buddy must be wired.
+class Picky : public Recorder {
+public:
+    Ref<Recorder> buddy;
+    void Visit(FieldVisitor& v) override {
+        Recorder::Visit(v);
+        Field(v, "buddy", buddy);
+    }
+    void CheckTemplate(AssetProblems& problems) const override {
+        if (!buddy) problems.Fail("buddy", "expected the node this one copies");
+    }
+};
+
 class CoreTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,6 +84,7 @@ protected:
         RegisterTestTypes();
         TypeRegistry::Instance().RegisterComponent<Holder>("Holder").InheritsFrom<Recorder>();
         TypeRegistry::Instance().RegisterAsset<TuningDef>("TuningDef");
+        TypeRegistry::Instance().RegisterComponent<Picky>("Picky").InheritsFrom<Recorder>();
     }
     // The first error line of a load, or "" when it loads.
     std::string TemplateError(const json& data) {
@@ -194,6 +208,8 @@ TEST_F(CoreTemplateTest, BrokenDataNamesFileFieldAndExpectation) {
         {R"({"name": "X", "position": [1, 2]})", "t/Broken.json: position: expected a list of 3 numbers, got [1,2]"},
         {R"({"name": "X", "components": [{"type": "Holder", "buddy": "#:Transform"}]})",
          "t/Broken.json: components[0](Holder).buddy: expected a Recorder, '#:Transform' is a Transform"},
+        {R"({"name": "X", "children": [{"name": "C", "components": [{"type": "Picky"}]}]})",
+         "t/Broken.json: children[0].components[0](Picky).buddy: expected the node this one copies"},
     };
     for (const Case& c : cases) {
         std::string error = TemplateError(json::parse(c.data));
@@ -214,6 +230,16 @@ TEST_F(CoreTemplateTest, InstancesOfTemplatesTakeOverrides) {
     EXPECT_EQ(card->Find("Face")->Owner().GetComponent<Recorder>()->value, 4);
     EXPECT_FLOAT_EQ(card->LocalPosition().z, 5.0f);
     EXPECT_EQ(card->Owner().GetComponent<Recorder>()->link.Get(), card->Find("Face"));
+}
+
+TEST_F(CoreTemplateTest, TemplateRulesRunOnWiredCopiesAndOnOverrides) {
+    db.AddTemplate("t/Pair", json::parse(R"({"name": "Pair", "components": [{"type": "Picky", "buddy": "#B"}],
+                                            "children": [{"name": "B", "components": [{"type": "Recorder"}]}]})"));
+    // An instance inherits a checked copy; an override that unwires it is caught.
+    EXPECT_EQ(TemplateError(json::parse(R"({"name": "X", "children": [{"instance": "@t/Pair"}]})")), "");
+    EXPECT_EQ(TemplateError(json::parse(
+                  R"({"name": "X", "children": [{"instance": "@t/Pair", "set": {"Picky": {"buddy": null}}}]})")),
+              "t/Broken.json: children[0].set.Picky.buddy: expected the node this one copies");
 }
 
 }  // namespace

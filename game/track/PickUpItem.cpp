@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/serial/Asset.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/run/CoreController.h"
 #include "game/run/PickupSkinProvider.h"
@@ -50,6 +51,13 @@ void PickUpItem::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "instanceCont", instanceCont);
     engine::Field(v, "typeItem", typeItem);
     engine::Field(v, "valueChange", valueChange);
+}
+
+void PickUpItem::CheckTemplate(engine::AssetProblems& problems) const {
+    if (!rdmVisual.empty() && rdmVisualSafe.empty() && !hasItemsNoSafe)
+        problems.Fail("rdmVisualSafe",
+                      "expected at least one model: rdmVisual is set and hasItemsNoSafe is off, so the safe list is "
+                      "the one drawn from");
 }
 
 void PickUpItem::OnCreate() {

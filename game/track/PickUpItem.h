@@ -26,6 +26,9 @@ public:
     PickUpItem(const PickUpItem& other);
 
     void Visit(engine::FieldVisitor& v) override;
+    // Random models: a pickup kept to the safe list (hasItemsNoSafe off)
+    // must have one.
+    void CheckTemplate(engine::AssetProblems& problems) const override;
 
     void UseItem();
     void UseDependenceItem();

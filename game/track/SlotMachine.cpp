@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
+#include "engine/serial/Asset.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/player/RichManagePlayer.h"
 #include "game/run/CoreController.h"
@@ -48,6 +49,16 @@ void SlotMachine::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "listVisualLoose", listVisualLoose);
     engine::Field(v, "winFX", winFX);
     engine::Field(v, "LooseFX", LooseFX);
+}
+
+void SlotMachine::CheckTemplate(engine::AssetProblems& problems) const {
+    const auto need = std::to_string(listVisual.size());
+    if (listVisualWin.size() < listVisual.size())
+        problems.Fail("listVisualWin", "expected at least " + need + " entries (one per listVisual entry), got " +
+                                           std::to_string(listVisualWin.size()));
+    if (listVisualLoose.size() < listVisual.size())
+        problems.Fail("listVisualLoose", "expected at least " + need + " entries (one per listVisual entry), got " +
+                                             std::to_string(listVisualLoose.size()));
 }
 
 void SlotMachine::OnCreate() {

@@ -28,6 +28,9 @@ public:
     SlotMachine(const SlotMachine& other);
 
     void Visit(engine::FieldVisitor& v) override;
+    // The variant lists are walked in step: the win and loss lists must be
+    // at least as long as listVisual.
+    void CheckTemplate(engine::AssetProblems& problems) const override;
 
     // Draws the result, shows it and pays or takes the money; true on a win.
     bool UseSlotMachine(RichManagePlayer& richManagePlayer);

@@ -4,10 +4,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/serial/FieldVisitor.h"
 #include "toolkit/fx/FX.h"
+#include "toolkit/ui/UIIncrementableCounter.h"
 
 namespace game {
 
 void WinZone::Visit(engine::FieldVisitor& v) {
+    engine::Field(v, "multCurrency", multCurrency);
     engine::Field(v, "multCurency", multCurency);
     engine::Field(v, "millionaire", millionaire);
     engine::Field(v, "moveActive", moveActive);
@@ -16,6 +18,14 @@ void WinZone::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "gift", gift);
     engine::Field(v, "Fx", Fx);
     engine::Field(v, "passDoor", passDoor);
+}
+
+void WinZone::OnCreate() {
+    // The label counts up to the zone's multiplier as the finish appears.
+    if (toolkit::UIIncrementableCounter* counter = multCurrency.Get()) {
+        counter->Init(0);
+        counter->SetTargetValue(multCurency);
+    }
 }
 
 void WinZone::Pass() {

@@ -12,7 +12,8 @@ class SceneObject;
 }  // namespace engine
 namespace toolkit {
 class FX;
-}
+class UIIncrementableCounter;
+}  // namespace toolkit
 
 namespace game {
 
@@ -26,6 +27,8 @@ public:
     void Pass();
     bool Passed() const { return passed_; }
 
+    // The zone's multiplier as a world-space label over its door.
+    engine::Ref<toolkit::UIIncrementableCounter> multCurrency;
     int multCurency = 1;
     bool millionaire = false;
     bool moveActive = false;
@@ -34,6 +37,9 @@ public:
     engine::Ref<engine::SceneObject> gift;
     engine::Ref<toolkit::FX> Fx;
     toolkit::SFX passDoor;
+
+protected:
+    void OnCreate() override;
 
 private:
     bool passed_ = false;

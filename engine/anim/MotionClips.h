@@ -42,7 +42,8 @@ struct MotionClip {
 //   {"type": "MotionClips", "restBlend": 0.25, "clips": [
 //     {"state": "Open", "blendIn": 0, "loop": false, "rotY": [[0, 0], [0.4, -112], [0.5, -105]]}]}
 // A state with no clip is the rest pose, reached over `restBlend` seconds.
-// A clip with no curves at all is the rest pose reached over its own blendIn.
+// A clip with no curves at all is the rest placement reached over its own
+// blendIn (its field of view, having no curve, is left alone).
 class MotionClips : public Asset {
 public:
     // The parts of a pose a set moves: those some clip of it has curves for.

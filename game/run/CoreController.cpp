@@ -468,9 +468,9 @@ void CoreController::CreateCurrentSection() {
 }
 
 void CoreController::PlaceKey() {
-    if (!ChestRoomController::IsFeatureActive() || allSpawnKey.empty()) return;
+    if (allSpawnKey.empty()) return;
     ChestRoomController* chest = chestRoomController.Get();
-    if (!chest || chest->HaveMaxNbrKey() || !chest->IsSpawnKeyLevel(CurrentLevelIdx)) return;
+    if (!chest || !chest->ShouldSpawnKey(CurrentLevelIdx)) return;
     CoreDef* d = RunDef();
     if (!d || !d->keyPrefab) {
         engine::Log::Warning("A key level without a key template (CoreDef.keyPrefab): no key placed", this);

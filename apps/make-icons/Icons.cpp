@@ -101,18 +101,43 @@ private:
 
 // ------------------------------------------------------------------ icons
 
-void Coin(IconCanvas& c) {
-    c.Fill([](vec2 p) { return Circle(p, {0, 0}, 0.94f); }, kGoldDark);
-    c.Fill([](vec2 p) { return Circle(p, {0, 0}, 0.88f); }, Vertical(kGoldRim, Hex(0xC26E00)));
-    c.Fill([](vec2 p) { return Circle(p, {0, 0.0f}, 0.74f); }, Vertical(kGoldLight, kGoldDeep, -0.7f, 0.7f));
-    c.Fill([](vec2 p) { return Ring(p, {0, 0}, 0.64f, 0.022f); }, Hex(0xE69A10, 0.8f));
+// A coin of radius `r` (1: the whole icon) centred at `o`.
+void CoinAt(IconCanvas& c, vec2 o, float r) {
+    c.Fill([=](vec2 p) { return Circle(p, o, 0.94f * r); }, kGoldDark);
+    c.Fill([=](vec2 p) { return Circle(p, o, 0.88f * r); }, Vertical(kGoldRim, Hex(0xC26E00), o.y - r, o.y + r));
+    c.Fill([=](vec2 p) { return Circle(p, o, 0.74f * r); }, Vertical(kGoldLight, kGoldDeep, o.y - 0.7f * r, o.y + 0.7f * r));
+    c.Fill([=](vec2 p) { return Ring(p, o, 0.64f * r, 0.022f * r); }, Hex(0xE69A10, 0.8f));
     // The symbol stands out of the face: a shade below right, a light edge above left.
-    const GlyphMask symbol('$', c, {0.0f, 0.0f}, 0.86f);
-    c.Cover(symbol.Moved({0.03f, -0.04f}), [](vec2) { return Hex(0xB86A00); });
-    c.Cover(symbol.Moved({-0.02f, 0.025f}), [](vec2) { return Hex(0xFFF6CC); });
-    c.Cover(symbol, Vertical(Hex(0xFFD23A), Hex(0xF0A000), -0.5f, 0.5f));
+    const GlyphMask symbol('$', c, o, 0.86f * r);
+    c.Cover(symbol.Moved(vec2(0.03f, -0.04f) * r), [](vec2) { return Hex(0xB86A00); });
+    c.Cover(symbol.Moved(vec2(-0.02f, 0.025f) * r), [](vec2) { return Hex(0xFFF6CC); });
+    c.Cover(symbol, Vertical(Hex(0xFFD23A), Hex(0xF0A000), o.y - 0.5f * r, o.y + 0.5f * r));
     // A shine along the upper left of the rim.
-    c.Fill([](vec2 p) { return Arc(p, {0, 0}, -40.0f, 38.0f, 0.81f, 0.028f); }, Hex(0xFFF8D8, 0.85f));
+    c.Fill([=](vec2 p) { return Arc(p, o, -40.0f, 38.0f, 0.81f * r, 0.028f * r); }, Hex(0xFFF8D8, 0.85f));
+}
+
+void Coin(IconCanvas& c) { CoinAt(c, {0, 0}, 1.0f); }
+
+// Rewards of the chest room: more coins, bigger piles, drawn back to front.
+void Coins(IconCanvas& c, const std::vector<glm::vec3>& coins, bool glow) {
+    if (glow) c.Soft([](vec2 p) { return Circle(p, {0, 0}, 0.55f); }, Hex(0xFFE680, 0.6f), 0.4f);
+    for (const glm::vec3& k : coins) CoinAt(c, {k.x, k.y}, k.z);
+}
+void CoinsFew(IconCanvas& c) { Coins(c, {{-0.3f, -0.2f, 0.42f}, {0.32f, -0.25f, 0.42f}, {0.0f, 0.22f, 0.46f}}, false); }
+void CoinsPile(IconCanvas& c) {
+    Coins(c, {{-0.5f, -0.45f, 0.34f}, {0.0f, -0.5f, 0.34f}, {0.5f, -0.45f, 0.34f}, {-0.26f, -0.05f, 0.34f},
+              {0.26f, -0.05f, 0.34f}, {0.0f, 0.38f, 0.36f}}, false);
+}
+void CoinsHeap(IconCanvas& c) {
+    Coins(c, {{-0.62f, -0.55f, 0.3f}, {-0.2f, -0.62f, 0.3f}, {0.22f, -0.62f, 0.3f}, {0.62f, -0.55f, 0.3f},
+              {-0.42f, -0.18f, 0.3f}, {0.0f, -0.22f, 0.3f}, {0.42f, -0.18f, 0.3f}, {-0.2f, 0.18f, 0.3f},
+              {0.22f, 0.18f, 0.3f}, {0.0f, 0.55f, 0.32f}}, true);
+}
+void CoinsJackpot(IconCanvas& c) {
+    Coins(c, {{-0.66f, -0.6f, 0.28f}, {-0.24f, -0.66f, 0.28f}, {0.2f, -0.66f, 0.28f}, {0.64f, -0.6f, 0.28f},
+              {-0.46f, -0.26f, 0.28f}, {-0.02f, -0.3f, 0.28f}, {0.44f, -0.26f, 0.28f}, {-0.24f, 0.06f, 0.28f},
+              {0.22f, 0.06f, 0.28f}, {0.0f, 0.38f, 0.28f}, {-0.5f, 0.3f, 0.22f}, {0.52f, 0.3f, 0.22f}}, true);
+    GoldShape(c, [](vec2 p) { return Polygon(p, StarPoints({0.0f, 0.8f}, 0.19f, 0.085f, 5)); }, 0.03f);
 }
 
 void Key(IconCanvas& c) {
@@ -348,6 +373,14 @@ const std::vector<Icon>& AllIcons() {
         {"sound_off", true, SoundOff}, {"vibration", true, Vibration}, {"check", true, Check},
         {"chevron", true, Chevron},  {"crown", false, Crown},      {"glow", true, Glow},
         {"hand", false, Hand},
+    };
+    return icons;
+}
+
+const std::vector<Icon>& RewardIcons() {
+    static const std::vector<Icon> icons = {
+        {"coins50", false, CoinsFew}, {"coins100", false, CoinsPile}, {"coins250", false, CoinsHeap},
+        {"coins500", false, CoinsJackpot},
     };
     return icons;
 }

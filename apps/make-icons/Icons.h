@@ -17,6 +17,8 @@ struct Icon {
 };
 
 const std::vector<Icon>& AllIcons();
+// The chest room's coin rewards (assets/rewards/): piles that grow with the reward.
+const std::vector<Icon>& RewardIcons();
 
 // The bold font the coin's symbol is cut from; empty when it cannot be read.
 void SetSymbolFont(const std::string& path);

@@ -26,6 +26,8 @@ struct NoteShape {
     float decay = 0.1f;     // time constant of the fall, seconds
     float attack = 0.003f;  // seconds
     Wave wave = Wave::Sine;
+    float wobble = 0.0f;       // vibrato rate, Hz (0: none)
+    float wobbleDepth = 0.0f;  // vibrato depth, as a share of the pitch
 };
 
 struct NoiseShape {
@@ -55,7 +57,8 @@ public:
             const float t = k / kRate;
             const float u = static_cast<float>(k) / count;
             // Slides move by ratio, as the ear hears pitch.
-            const float f = n.freqEnd > 0.0f ? n.freq * std::pow(n.freqEnd / n.freq, u) : n.freq;
+            float f = n.freqEnd > 0.0f ? n.freq * std::pow(n.freqEnd / n.freq, u) : n.freq;
+            if (n.wobble > 0.0f) f *= 1.0f + n.wobbleDepth * std::sin(kTwoPi * n.wobble * t);
             phase += kTwoPi * f / kRate;
             float v = 0.0f;
             switch (n.wave) {
@@ -118,7 +121,8 @@ private:
 float Semitones(int n) { return std::pow(2.0f, n / 12.0f); }
 
 // Notes by name, fourth octave around A4 = 440 Hz.
-constexpr float C4 = 261.63f, E4 = 329.63f, F4 = 349.23f, Fs4 = 369.99f, G4 = 392.0f, Eb4 = 311.13f;
+constexpr float C4 = 261.63f, D4 = 293.66f, E4 = 329.63f, F4 = 349.23f, Fs4 = 369.99f, G4 = 392.0f, Eb4 = 311.13f,
+                Bb3 = 233.08f;
 constexpr float C5 = 523.25f, Eb5 = 622.25f, E5 = 659.25f, G5 = 783.99f, C6 = 1046.5f, D6 = 1174.66f,
                 E6 = 1318.51f, G6 = 1567.98f, C7 = 2093.0f, B6 = 1975.53f, E7 = 2637.02f;
 
@@ -286,12 +290,94 @@ std::vector<float> Catch(int variant, float x) {
     return t.Finish();
 }
 
+std::vector<float> SlotWin(int, float x) {
+    // Bells running up the major chord, then a ringing top and a sparkle over it.
+    Track t(1.1f);
+    const float run[] = {C5, E5, G5, C6, E6};
+    for (int i = 0; i < 5; ++i)
+        t.Note({.start = 0.065f * i, .length = 0.3f, .freq = run[i] * x, .amp = 0.4f, .decay = 0.12f,
+                .wave = Wave::Bell});
+    t.Note({.start = 0.33f, .length = 0.75f, .freq = G6 * x, .amp = 0.4f, .decay = 0.35f, .wave = Wave::Bell});
+    for (float chord : {C5, E5, G5})
+        t.Note({.start = 0.33f, .length = 0.7f, .freq = chord * x, .amp = 0.16f, .decay = 0.4f, .wave = Wave::Triangle});
+    const float sparkle[] = {C7, E7, G6 * 2.0f, E7};
+    for (int i = 0; i < 4; ++i)
+        t.Note({.start = 0.42f + 0.07f * i, .length = 0.12f, .freq = sparkle[i] * x, .amp = 0.14f, .decay = 0.04f,
+                .attack = 0.001f});
+    return t.Finish();
+}
+
+std::vector<float> SlotLose(int, float x) {
+    // A sad trombone: three notes that sag, then a long one that falls and wobbles.
+    Track t(1.25f);
+    const float notes[] = {G4, Fs4, F4};
+    for (int i = 0; i < 3; ++i)
+        t.Note({.start = 0.2f * i, .length = 0.19f, .freq = notes[i] * x, .freqEnd = notes[i] * x * 0.97f,
+                .amp = 0.5f, .decay = 0.3f, .attack = 0.04f, .wave = Wave::Square});
+    t.Note({.start = 0.6f, .length = 0.62f, .freq = E4 * x, .freqEnd = Bb3 * x, .amp = 0.5f, .decay = 0.45f,
+            .attack = 0.04f, .wave = Wave::Square, .wobble = 6.0f, .wobbleDepth = 0.025f});
+    return t.Finish();
+}
+
+std::vector<float> Confetti(int variant, float x) {
+    // A party popper: a dry pop, a puff of paper, then tinkles falling out of it.
+    Track t(0.6f);
+    t.Note({.length = 0.06f, .freq = 700.0f * x, .freqEnd = 180.0f * x, .amp = 0.8f, .decay = 0.025f, .attack = 0.001f});
+    t.Noise({.length = 0.08f, .amp = 0.7f, .decay = 0.02f, .attack = 0.0005f, .tone = 0.5f, .bright = true,
+             .seed = 71u + variant});
+    t.Noise({.start = 0.02f, .length = 0.3f, .amp = 0.25f, .decay = 0.1f, .tone = 0.35f, .toneEnd = 0.1f,
+             .bright = true, .seed = 73u + variant});
+    const float tinkles[] = {E7, C7, G6 * 2.0f, D6 * 2.0f, C7, E6 * 2.0f};
+    for (int i = 0; i < 6; ++i)
+        t.Note({.start = 0.05f + 0.075f * i, .length = 0.1f, .freq = tinkles[i] * x, .amp = 0.22f - 0.02f * i,
+                .decay = 0.03f, .attack = 0.001f, .wave = Wave::Bell});
+    return t.Finish();
+}
+
+std::vector<float> RoomUpgrade(int variant, float x) {
+    // Two hammer knocks on wood, then a chime: the work is done.
+    Track t(1.0f);
+    for (int i = 0; i < 2; ++i) {
+        const float at = 0.14f * i;
+        t.Note({.start = at, .length = 0.09f, .freq = 190.0f * x, .freqEnd = 110.0f * x, .amp = 0.9f, .decay = 0.03f,
+                .attack = 0.001f});
+        t.Noise({.start = at, .length = 0.04f, .amp = 0.6f, .decay = 0.01f, .attack = 0.0005f, .tone = 0.4f,
+                 .seed = 83u + 3u * variant + i});
+        t.Note({.start = at, .length = 0.05f, .freq = 1250.0f * x, .amp = 0.2f, .decay = 0.012f, .attack = 0.0005f,
+                .wave = Wave::Triangle});
+    }
+    t.Note({.start = 0.34f, .length = 0.62f, .freq = C6 * x, .amp = 0.4f, .decay = 0.3f, .wave = Wave::Bell});
+    t.Note({.start = 0.42f, .length = 0.56f, .freq = G6 * x, .amp = 0.32f, .decay = 0.28f, .wave = Wave::Bell});
+    return t.Finish();
+}
+
+std::vector<float> GachaTick(int variant, float x) {
+    // One notch of a prize wheel: a tick with a little pitch on it.
+    Track t(0.045f);
+    t.Noise({.length = 0.006f, .amp = 0.5f, .decay = 0.0015f, .attack = 0.0003f, .tone = 0.5f, .bright = true,
+             .seed = 91u + variant});
+    t.Note({.length = 0.04f, .freq = 2300.0f * x, .amp = 0.45f, .decay = 0.007f, .attack = 0.0003f, .wave = Wave::Triangle});
+    return t.Finish();
+}
+
+std::vector<float> Whoosh(int variant, float x) {
+    // Air rushing past: noise whose filter opens and closes again.
+    Track t(0.5f);
+    t.Noise({.length = 0.26f, .amp = 0.8f, .decay = 1.0f, .attack = 0.2f, .tone = 0.02f * x, .toneEnd = 0.3f * x,
+             .seed = 97u + variant});
+    t.Noise({.start = 0.24f, .length = 0.25f, .amp = 0.8f, .decay = 0.07f, .tone = 0.3f * x, .toneEnd = 0.03f * x,
+             .seed = 101u + variant});
+    return t.Finish();
+}
+
 const std::vector<Sound>& Sounds() {
     static const std::vector<Sound> sounds = {
         {"pickup_up", PickupUp},   {"pickup_down", PickupDown}, {"coin", Coin},     {"thud", Thud},
         {"slot_spin", SlotSpin},   {"step", Step},              {"step_heel", StepHeel}, {"level_up", LevelUp},
         {"level_down", LevelDown}, {"click", Click},            {"key", Key},       {"checkpoint", Checkpoint},
         {"door", Door},            {"victory", Victory},        {"game_over", GameOver}, {"catch", Catch},
+        {"slot_win", SlotWin},     {"slot_lose", SlotLose},     {"confetti", Confetti}, {"room_upgrade", RoomUpgrade},
+        {"gacha_tick", GachaTick}, {"whoosh", Whoosh},
     };
     return sounds;
 }

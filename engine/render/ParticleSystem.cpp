@@ -23,6 +23,17 @@ void ParticleSystem::Visit(FieldVisitor& v) {
     Field(v, "maxParticles", maxParticles);
     Field(v, "coneAngle", coneAngle);
     Field(v, "gravityModifier", gravityModifier);
+    Field(v, "shape", shape);
+    Field(v, "shapeRadius", shapeRadius);
+    Field(v, "speedSpread", speedSpread);
+    Field(v, "sizeSpread", sizeSpread);
+    Field(v, "lifetimeSpread", lifetimeSpread);
+    Field(v, "drag", drag);
+    Field(v, "spin", spin);
+    Field(v, "colorOverLife", colorOverLife);
+    Field(v, "sizeOverLife", sizeOverLife);
+    Field(v, "localSpace", localSpace);
+    Field(v, "spot", spot);
     Field(v, "material", material);
 }
 
@@ -51,7 +62,10 @@ void ParticleSystem::Stop(bool withChildren) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForSelfAndChildren(withChildren, [](ParticleSystem& p) { p.state_->particles.clear(); });
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+        p.state_->particles.clear();
+        p.state_->placed = false;  // a pooled copy may next play somewhere else
+    });
 }
 
 void ParticleSystem::OnEnable() {
@@ -69,11 +83,22 @@ void ParticleSystem::OnUpdate() { Simulate(engine::Time::DeltaTime()); }
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     State& s = *state_;
+    const glm::vec3 origin = GetTransform().Position();
+    const glm::vec3 carried = localSpace && s.placed ? origin - s.lastOrigin : glm::vec3(0.0f);
+    s.lastOrigin = origin;
+    s.placed = true;
     const glm::vec3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
+    // Exact for any frame length: v(t) = v0 * exp(-drag t).
+    const float slow = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
+    const bool colors = !colorOverLife.empty(), sizes = sizeOverLife.Length() > 0;
     for (Particle& p : s.particles) {
         p.age += dt;
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
+        p.velocity = p.velocity * slow + gravity * dt;
+        p.position += p.velocity * dt + carried;
+        p.rotation += p.spin * dt;
+        const float life = p.lifetime > 0.0f ? std::min(p.age / p.lifetime, 1.0f) : 1.0f;
+        if (colors) p.color = p.birthColor * ColorAt(life);
+        if (sizes) p.size = p.birthSize * sizeOverLife.Evaluate(life);
     }
     std::erase_if(s.particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
@@ -105,6 +130,32 @@ void ParticleSystem::Simulate(float dt) {
     if (s.playing && !looping && s.time >= cycle) s.playing = false;
 }
 
+glm::vec3 ParticleSystem::Direction(Random& random) const {
+    if (shape == ParticleShape::Cone) {
+        const float tilt = random.NextFloat(0.0f, coneAngle) * MathUtil::kDeg2Rad;
+        const float turn = random.NextFloat(0.0f, 360.0f) * MathUtil::kDeg2Rad;
+        return {std::sin(tilt) * std::cos(turn), std::sin(tilt) * std::sin(turn), std::cos(tilt)};
+    }
+    // Uniform on the sphere: a uniform height and a uniform turn about it.
+    const float y = shape == ParticleShape::Hemisphere ? random.NextFloat(0.0f, 1.0f) : random.NextFloat(-1.0f, 1.0f);
+    const float turn = random.NextFloat(0.0f, 360.0f) * MathUtil::kDeg2Rad;
+    const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+    return {r * std::cos(turn), y, r * std::sin(turn)};
+}
+
+float ParticleSystem::Spread(Random& random, float value, float spread) const {
+    if (spread <= 0.0f) return value;
+    return value * (1.0f - std::min(spread, 1.0f) * random.NextFloat(0.0f, 1.0f));
+}
+
+glm::vec4 ParticleSystem::ColorAt(float life) const {
+    const std::size_t n = colorOverLife.size();
+    if (n == 1) return colorOverLife[0];
+    const float at = std::clamp(life, 0.0f, 1.0f) * static_cast<float>(n - 1);
+    const std::size_t i = std::min(static_cast<std::size_t>(at), n - 2);
+    return glm::mix(colorOverLife[i], colorOverLife[i + 1], at - static_cast<float>(i));
+}
+
 void ParticleSystem::Emit(int count) {
     State& s = *state_;
     count = std::min(count, maxParticles - static_cast<int>(s.particles.size()));
@@ -112,17 +163,25 @@ void ParticleSystem::Emit(int count) {
     const Transform& t = GetTransform();
     const glm::vec3 origin = t.Position();
     const glm::quat rotation = t.Rotation();
+    const glm::vec3 scale = t.LossyScale();
     Random& random = Random::Shared();
+    const glm::vec4 birthTint = colorOverLife.empty() ? glm::vec4(1.0f) : ColorAt(0.0f);
+    const float birthScale = sizeOverLife.Length() > 0 ? sizeOverLife.Evaluate(0.0f) : 1.0f;
     for (int i = 0; i < count; ++i) {
-        const float tilt = random.NextFloat(0.0f, coneAngle) * MathUtil::kDeg2Rad;
-        const float turn = random.NextFloat(0.0f, 360.0f) * MathUtil::kDeg2Rad;
-        const glm::vec3 local(std::sin(tilt) * std::cos(turn), std::sin(tilt) * std::sin(turn), std::cos(tilt));
+        const glm::vec3 local = Direction(random);
         Particle p;
         p.position = origin;
-        p.velocity = rotation * local * startSpeed;
-        p.color = startColor;
-        p.size = startSize;
-        p.lifetime = startLifetime;
+        if (shapeRadius > 0.0f) p.position += rotation * (local * scale * (shapeRadius * random.NextFloat(0.0f, 1.0f)));
+        p.velocity = rotation * local * Spread(random, startSpeed, speedSpread);
+        p.birthColor = startColor;
+        p.birthSize = Spread(random, startSize, sizeSpread);
+        p.color = p.birthColor * birthTint;
+        p.size = p.birthSize * birthScale;
+        p.lifetime = Spread(random, startLifetime, lifetimeSpread);
+        if (spin != 0.0f) {
+            p.rotation = random.NextFloat(0.0f, 360.0f);
+            p.spin = random.NextFloat(-spin, spin);
+        }
         s.particles.push_back(p);
     }
 }

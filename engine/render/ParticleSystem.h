@@ -5,25 +5,58 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/ResetOnCopy.h"
 
 namespace engine {
 
+class Random;
+
+// Where particles leave from and which way they go.
+enum class ParticleShape {
+    Cone,        // around forward (+Z), within coneAngle
+    Sphere,      // every way
+    Hemisphere,  // every way above the emitter's up (+Y)
+};
+template <>
+struct EnumNames<ParticleShape> {
+    static constexpr const char* names[] = {"Cone", "Sphere", "Hemisphere"};
+    static constexpr EnumInfo Info() { return {names, 3}; }
+};
+
+// How an untextured particle is drawn.
+enum class ParticleSpot {
+    Soft,    // a round spot fading out to its edge
+    Disc,    // a round spot with a crisp edge (coins, dots)
+    Star,    // a five-pointed star
+    Square,  // a paper strip (confetti), turned by its rotation
+};
+template <>
+struct EnumNames<ParticleSpot> {
+    static constexpr const char* names[] = {"Soft", "Disc", "Star", "Square"};
+    static constexpr EnumInfo Info() { return {names, 4}; }
+};
+
 // One live particle, in world space.
 struct Particle {
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
-    glm::vec4 color{1.0f};
-    float size = 1.0f;
+    glm::vec4 color{1.0f};  // this frame's: birth colour times the colour over life
+    float size = 1.0f;      // this frame's: birth size times the size over life
     float age = 0.0f;       // seconds since birth
     float lifetime = 1.0f;  // dies when age reaches it
+    float rotation = 0.0f;  // degrees about the view axis
+    float spin = 0.0f;      // degrees per second
+    glm::vec4 birthColor{1.0f};
+    float birthSize = 1.0f;
 };
 
 // An emitter simulated on the CPU in game time; the renderer only draws
-// Particles(). Particles leave from the object's position in a cone around
-// its forward (+Z) and keep their world positions when the emitter moves.
+// Particles(). Particles leave from the object's position (within
+// shapeRadius of it) in a cone around its forward (+Z), or every way, and
+// keep their world positions when the emitter moves unless localSpace is set.
 // Random draws come from Random::Shared(), so a seeded session repeats.
 class ParticleSystem : public Component {
 public:
@@ -39,6 +72,23 @@ public:
     int maxParticles = 1000;
     float coneAngle = 25.0f;     // degrees from forward
     float gravityModifier = 0.0f;
+    ParticleShape shape = ParticleShape::Cone;
+    float shapeRadius = 0.0f;    // particles are born this far from the emitter at most
+    // Each particle draws its start speed, size and lifetime between
+    // (1 - spread) times the value and the value itself.
+    float speedSpread = 0.0f;
+    float sizeSpread = 0.0f;
+    float lifetimeSpread = 0.0f;
+    float drag = 0.0f;           // share of the speed lost per second (air, for a pop that slows)
+    float spin = 0.0f;           // degrees per second at most, either way
+    // Multiplies the start colour over each particle's life: keys spread
+    // evenly from birth to death. Empty: no change.
+    std::vector<glm::vec4> colorOverLife;
+    // Multiplies the start size over each particle's life (time 0 at birth,
+    // 1 at death). No keys: no change.
+    AnimationCurve sizeOverLife;
+    bool localSpace = false;     // live particles follow the emitter's moves (an aura on a runner)
+    ParticleSpot spot = ParticleSpot::Soft;
     std::shared_ptr<Material> material;
 
     void Visit(FieldVisitor& v) override;
@@ -78,10 +128,15 @@ private:
         float time = 0.0f;
         float pending = 0.0f;  // fractional particles owed by the rate
         bool burstDone = false;
+        bool placed = false;   // lastOrigin holds where the emitter was last frame
+        glm::vec3 lastOrigin{0.0f};
     };
     template <class F>
     void ForSelfAndChildren(bool withChildren, F&& call);
     void Emit(int count);
+    glm::vec3 Direction(Random& random) const;
+    float Spread(Random& random, float value, float spread) const;
+    glm::vec4 ColorAt(float life) const;
 
     ResetOnCopy<State> state_;
 };

@@ -15,6 +15,7 @@
 #include "game/app/AppSettings.h"
 #include "game/app/SavedData.h"
 #include "game/app/SavedDataController.h"
+#include "game/meta/House.h"
 #include "game/meta/HouseBuildingController.h"
 #include "game/meta/LevelRewardsController.h"
 #include "game/meta/MetaDef.h"

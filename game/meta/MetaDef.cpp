@@ -1,6 +1,7 @@
 #include "game/meta/MetaDef.h"
 
 #include "engine/serial/FieldVisitor.h"
+#include "game/meta/House.h"
 
 namespace game {
 
@@ -14,6 +15,10 @@ void MetaDef::Visit(engine::FieldVisitor& v) {
 }
 
 void MetaDef::AfterLoad(engine::AssetProblems& problems) {
+    if (!house.housePrefab) problems.Fail("house.housePrefab", "expected the house template");
+    else if (!house.housePrefab->GetComponent<House>())
+        problems.Fail("house.housePrefab", "expected a template with a House at its root");
+    if (!chestRoomDef) problems.Fail("chestRoomDef", "expected a ChestRoomDef");
     if (playerSkins.empty()) problems.Fail("playerSkins", "expected at least one skin: entry 0 is the default");
     for (std::size_t i = 0; i < playerSkins.size(); ++i)
         if (!playerSkins[i]) problems.Fail("playerSkins[" + std::to_string(i) + "]", "expected a PlayerSkinDef");

@@ -2,7 +2,9 @@
 
 #include "game/app/AppController.h"
 #include "game/app/SavedData.h"
+#include "engine/math/Random.h"
 #include "game/meta/ChestRoomDef.h"
+#include "game/run/RandomPoolUtils.h"
 #include "game/run/RunFeatures.h"
 #include "toolkit/ab/ABFeatures.h"
 
@@ -27,6 +29,18 @@ bool ChestRoomController::IsSpawnKeyLevel(std::int64_t levelIdx) const {
     if (levelIdx < static_cast<std::int64_t>(def->startLevel) - 1) return false;
     const std::int64_t last = appController->Data().lastLevelKeyCollected;
     return levelIdx - last >= def->everyXLevels;
+}
+
+bool ChestRoomController::ShouldSpawnKey(std::int64_t levelIdx) const {
+    return IsFeatureActive() && !HaveMaxNbrKey() && IsSpawnKeyLevel(levelIdx);
+}
+
+ChestRoomController::Reward ChestRoomController::GetReward(engine::Random& random, int, bool) const {
+    Reward reward;
+    if (!def) return reward;
+    reward.currencyReward = RandomPoolUtils::DrawElementFromPool(random, def->rewardUnlocksAfterRV.currencyRewardUnlocks);
+    reward.hasBestReward = random.NextDouble() <= def->rewardUnlocksAfterRV.winBestRewardRatio;
+    return reward;
 }
 
 bool ChestRoomController::ShouldAutoOpenShop() const {

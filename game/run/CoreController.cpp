@@ -217,7 +217,7 @@ void CoreController::SetPlayerSkin(std::shared_ptr<PlayerSkinDef> skin) {
     // Out of the way now, gone at the end of the frame: the new character
     // takes its place in the same frame.
     old->Owner().SetActive(false);
-    engine::Destroy(&old->Owner());
+    DestroyKeepingPooled(old->Owner());
     CurrentPlayer = nullptr;
     CreatePlayer();
     if (shopMode && CurrentPlayer) CurrentPlayer->ShopSkinMode();
@@ -378,7 +378,7 @@ void CoreController::EnterSectionTransition() {
     engine::Transform* anchor = nullptr;
     if (Section* current = CurrentSection.Get()) {
         anchor = current->endLevel.Get();
-        engine::Destroy(&current->Owner());
+        DestroyKeepingPooled(current->Owner());
     }
     Section* next = nullptr;
     if (Section* tmpl = currentLevelPrefabs[CurrentSectionIndex].Get()) next = CreateSection(*tmpl, anchor);
@@ -402,6 +402,13 @@ void CoreController::EnterGameOver() {
 }
 
 // ------------------------------------------------------------ level build
+
+void CoreController::DestroyKeepingPooled(engine::SceneObject& object) {
+    // Effects still playing on it are pooled copies: they go back to their
+    // pools instead of down with it.
+    toolkit::PoolsManager::ReleaseAllPooledChildren(object.GetTransform());
+    engine::Destroy(&object);
+}
 
 void CoreController::Cleanup() {
     if (scoreController) scoreController->Reset();
@@ -461,9 +468,9 @@ void CoreController::CreateCurrentSection() {
 }
 
 void CoreController::PlaceKey() {
-    if (!ChestRoomController::IsFeatureActive() || allSpawnKey.empty()) return;
+    if (allSpawnKey.empty()) return;
     ChestRoomController* chest = chestRoomController.Get();
-    if (!chest || chest->HaveMaxNbrKey() || !chest->IsSpawnKeyLevel(CurrentLevelIdx)) return;
+    if (!chest || !chest->ShouldSpawnKey(CurrentLevelIdx)) return;
     CoreDef* d = RunDef();
     if (!d || !d->keyPrefab) {
         engine::Log::Warning("A key level without a key template (CoreDef.keyPrefab): no key placed", this);

@@ -142,6 +142,8 @@ private:
     void EnterGameOver();
 
     void Cleanup();
+    // Destroys a character or a section, giving the pooled effects on it back first.
+    void DestroyKeepingPooled(engine::SceneObject& object);
     void SetupAmbiance();
     void CreateCurrentSection();
     Section* CreateSection(Section& sectionTemplate, engine::Transform* anchor);

@@ -12,6 +12,7 @@
 #include "game/run/CoreController.h"
 #include "game/run/RunFeatures.h"
 #include "toolkit/ab/ABFeatures.h"
+#include "toolkit/fx/FX.h"
 
 namespace game {
 
@@ -34,7 +35,10 @@ SlotMachine::SlotMachine(const SlotMachine& other)
       listVisualWin(other.listVisualWin),
       listVisualLoose(other.listVisualLoose),
       winFX(other.winFX),
-      LooseFX(other.LooseFX) {}
+      LooseFX(other.LooseFX),
+      fxWin(other.fxWin),
+      fxLoose(other.fxLoose),
+      spawnFx(other.spawnFx) {}
 
 void SlotMachine::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "TimeWaitBeforeMove", TimeWaitBeforeMove);
@@ -49,6 +53,9 @@ void SlotMachine::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "listVisualLoose", listVisualLoose);
     engine::Field(v, "winFX", winFX);
     engine::Field(v, "LooseFX", LooseFX);
+    engine::Field(v, "fxWin", fxWin);
+    engine::Field(v, "fxLoose", fxLoose);
+    engine::Field(v, "spawnFx", spawnFx);
 }
 
 void SlotMachine::CheckTemplate(engine::AssetProblems& problems) const {
@@ -107,6 +114,7 @@ bool SlotMachine::UseSlotMachine(RichManagePlayer& richManagePlayer) {
         LooseFX.Play(&GetTransform());
         richManagePlayer.LooseOrWinMoneyWithFx(-amount, false);
     }
+    toolkit::FX::TryPlayInstance(won ? fxWin.Get() : fxLoose.Get(), spawnFx ? spawnFx.Get() : &GetTransform());
     if (IsRunFeatureActive(toolkit::ABFeatures::No_Break_Walk_Event)) {
         DisableAllObject();
     } else {

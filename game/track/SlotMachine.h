@@ -12,6 +12,10 @@
 
 namespace engine {
 class SceneObject;
+class Transform;
+}
+namespace toolkit {
+class FX;
 }
 
 namespace game {
@@ -51,6 +55,9 @@ public:
     engine::Ref<engine::SceneObject> visualWin, visualLoose;
     std::vector<engine::Ref<engine::SceneObject>> listVisual, listVisualWin, listVisualLoose;
     toolkit::SFX winFX, LooseFX;
+    // Effects shown with the result (pooled copies), at spawnFx or the machine.
+    engine::Ref<toolkit::FX> fxWin, fxLoose;
+    engine::Ref<engine::Transform> spawnFx;
 
 protected:
     void OnCreate() override;

@@ -21,6 +21,7 @@ void SlotReels::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "idle", idle);
     engine::Field(v, "win", win);
     engine::Field(v, "lose", lose);
+    engine::Field(v, "spinSound", spinSound);
 }
 
 void SlotReels::OnStart() {
@@ -37,6 +38,7 @@ void SlotReels::OnUpdate() {
         spinning_ = true;
         spinTime_ = 0.0f;
         nextSymbol_ = 0.0f;
+        spinSound.Play(&GetTransform());
     }
     if (!used && wasUsed_) label->SetText(idle);  // reset for a revive
     wasUsed_ = used;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "toolkit/audio/SFX.h"
 
 namespace engine {
 class UiText;
@@ -26,6 +27,7 @@ public:
     std::string idle = "7  $  7";
     std::string win = "7  7  7";
     std::string lose = "7  $  X";
+    toolkit::SFX spinSound;            // played as the reels start turning
 
     void Visit(engine::FieldVisitor& v) override;
 

@@ -417,4 +417,17 @@ TEST(GlBillboardsTest, ParticlesFaceTheCameraAtTheirSizeAndColour) {
     EXPECT_EQ(batch.Runs()[0].mode, QuadMode::Particle);
 }
 
+TEST(GlBillboardsTest, ATurnedParticleTurnsItsQuadAndCarriesItsSpot) {
+    std::vector<Particle> particles(1);
+    particles[0].size = 2.0f;
+    particles[0].rotation = 90.0f;
+    QuadBatch batch;
+    Billboards::Add(batch, particles, {1, 0, 0}, {0, 1, 0}, glm::vec4(1.0f), {}, ParticleSpot::Star);
+    ASSERT_EQ(batch.Vertices().size(), 4u);
+    // A quarter turn: the bottom left corner goes to the bottom right.
+    EXPECT_NEAR(glm::distance(batch.Vertices()[0].position, glm::vec3(1, -1, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(batch.Vertices()[2].position, glm::vec3(-1, 1, 0)), 0.0f, 1e-5f);
+    for (const QuadVertex& v : batch.Vertices()) EXPECT_EQ(v.style.x, static_cast<float>(ParticleSpot::Star));
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/serial/AssetDatabase.h"
 #include "engine/serial/TypeRegistry.h"
 #include "toolkit/fx/FX.h"
 #include "toolkit/fx/FXCamAnimator.h"
@@ -161,6 +162,79 @@ TEST_F(FxTest, TheCameraTriggerReachesTheMainCameraOnlyWhenItCarriesTheEffectAni
     cam->AddComponent<toolkit::FXCamAnimator>()->animator = animator;
     fx->PlayInstance(&spawner->GetTransform());
     EXPECT_TRUE(animator->IsTriggerPending("Shake"));
+}
+
+TEST_F(FxTest, ACopyGivenBackEarlyComesBackQuietAndPlaysAfreshWhenHandedOutAgain) {
+    fx->particles->burstCount = 5;
+    fx->particles->emissionRate = 0.0f;
+    FX* copy = fx->PlayInstance(&spawner->GetTransform());
+    ASSERT_NE(copy, nullptr);
+    Frames(2);
+    ASSERT_EQ(copy->particles->ParticleCount(), 5);
+    toolkit::PoolsManager::ReleaseObject(copy->Owner());  // before its delay: a level ends
+    EXPECT_FALSE(copy->ParticlesPlaying());
+    EXPECT_EQ(copy->particles->ParticleCount(), 0);
+    EXPECT_EQ(copy->SfxInstance(), nullptr);
+
+    FX* again = fx->PlayInstance(&spawner->GetTransform());
+    ASSERT_EQ(again, copy);
+    EXPECT_TRUE(again->ParticlesPlaying());
+    Frames(1);
+    EXPECT_EQ(again->particles->ParticleCount(), 5) << "one new burst, nothing left of the last play";
+    Frames(27);
+    EXPECT_TRUE(again->Owner().ActiveSelf()) << "the countdown restarted with the new hand-out";
+    Frames(4);
+    EXPECT_FALSE(again->Owner().ActiveSelf());
+}
+
+TEST_F(FxTest, ALoopingEffectInPlaceStopsAndRestartsCleanly) {
+    SceneObject* aura = scene.CreateObject("Aura");
+    FX* inPlace = aura->AddComponent<FX>();
+    engine::ParticleSystem* stream = Particles(*aura);
+    stream->looping = true;
+    stream->duration = 1.0f;
+    stream->emissionRate = 30.0f;
+    stream->startLifetime = 0.5f;
+    inPlace->particles = stream;
+    inPlace->StopParticles();  // as the character does at set-up
+    Frames(10);
+    EXPECT_EQ(stream->ParticleCount(), 0);
+
+    for (int round = 0; round < 2; ++round) {
+        inPlace->PlayParticles();
+        inPlace->PlayParticles();  // entering a second zone of the same kind changes nothing
+        Frames(30);
+        EXPECT_NEAR(stream->ParticleCount(), 15, 2) << "round " << round;
+        inPlace->StopParticles();
+        EXPECT_FALSE(stream->IsPlaying());
+        Frames(31);
+        EXPECT_EQ(stream->ParticleCount(), 0) << "the last ones ran out, round " << round;
+    }
+}
+
+TEST(FxTemplateTest, AnEffectWithoutParticlesIsRefusedAtLoadNamingFileAndField) {
+    engine::RegisterEngineTypes(engine::TypeRegistry::Instance());
+    toolkit::RegisterToolkitTypes(engine::TypeRegistry::Instance());
+    toolkit::RegisterToolkitAudioTypes(engine::TypeRegistry::Instance());
+    engine::AssetDatabase db;
+    auto load = [&](const std::string& path, const char* data) -> std::string {
+        try {
+            db.AddTemplate(path, nlohmann::json::parse(data));
+        } catch (const engine::LoadError& e) {
+            return e.what();
+        }
+        return "loaded";
+    };
+    const std::string bare = load("fx/Bare", R"({"name": "Bare", "components": [{"type": "FX"}]})");
+    EXPECT_NE(bare.find("fx/Bare.json: components[0](FX).particles"), std::string::npos) << bare;
+    const std::string unwired = load("fx/Unwired", R"({"name": "Unwired", "components": [
+        {"type": "FX", "particlesArray": [null]}, {"type": "ParticleSystem"}]})");
+    EXPECT_NE(unwired.find("components[0](FX).particles"), std::string::npos)
+        << "a particle system on the node is not enough: the effect must name it. " << unwired;
+    EXPECT_EQ(load("fx/Listed", R"({"name": "Listed", "components": [{"type": "FX", "particlesArray": ["#Sparks"]}],
+        "children": [{"name": "Sparks", "components": [{"type": "ParticleSystem"}]}]})"), "loaded");
+    EXPECT_EQ(load("fx/Own", R"({"name": "Own", "components": [{"type": "FX", "particles": "#"},
+        {"type": "ParticleSystem"}]})"), "loaded");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/core/Transform.h"
+#include "engine/serial/Asset.h"
 #include "engine/serial/FieldVisitor.h"
 #include "toolkit/fx/FXCamAnimator.h"
 #include "toolkit/pool/PoolsManager.h"
@@ -27,6 +28,21 @@ void FX::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "soundFx", soundFx);
     engine::Field(v, "cameraTrigger", cameraTrigger);
     engine::Field(v, "defaultSpawningCont", defaultSpawningCont);
+}
+
+void FX::CheckTemplate(engine::AssetProblems& problems) const {
+    if (particles) return;
+    for (const auto& p : particlesArray)
+        if (p) return;
+    problems.Fail("particles", "expected a particle system (in particles or particlesArray): an effect must show something");
+}
+
+void FX::OnRelease() {
+    StopParticles();
+    if (particles) particles->Clear();
+    for (auto& p : particlesArray)
+        if (p) p->Clear();
+    sfxInstance_ = nullptr;
 }
 
 FX* FX::PlayInstance(engine::Transform* spawnerObj, engine::Transform* otherParent) {

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "toolkit/audio/SFX.h"
+#include "toolkit/pool/PooledObjectListener.h"
 
 namespace engine {
 class Animator;
@@ -20,13 +21,19 @@ namespace toolkit {
 // templates are played as pooled copies (PlayInstance) that a DelayedDestroy
 // or the caller gives back; effects that live on an object (a character's
 // aura) are played in place (Play, PlayParticles).
-class FX : public engine::Component {
+class FX : public engine::Component, public PooledObjectListener {
 public:
     FX() = default;
     // Designer fields only: a copy has not played yet.
     FX(const FX& other);
 
     void Visit(engine::FieldVisitor& v) override;
+    // An effect shows particles: one at least in particles or particlesArray.
+    void CheckTemplate(engine::AssetProblems& problems) const override;
+
+    // A pooled copy comes back quiet: no particles, no sound of its last play.
+    void OnRelease() override;
+    void OnReset() override {}
 
     // Called on a template: a pooled copy under otherParent (or spawnerObj),
     // placed at spawnerObj, played. Null spawner: defaultSpawningCont.

@@ -546,7 +546,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         for (const ParticleSystem* p : systems) {
             const SurfaceParams surface = SurfaceParams::From(p->material.get());
             const glm::vec4 tint = p->material ? surface.color : glm::vec4(1.0f);
-            Billboards::Add(particles_, p->Particles(), right, up, tint, surface.texture);
+            Billboards::Add(particles_, p->Particles(), right, up, tint, surface.texture, p->spot);
             stats_.particles += p->ParticleCount();
         }
         glDisable(GL_CULL_FACE);

@@ -200,7 +200,7 @@ out vec4 vColor;
 out vec2 vLocal;
 flat out vec4 vBox;
 #endif
-#if MODE != 2 && MODE != 4
+#if MODE != 4
 flat out vec4 vStyle;
 #endif
 #if MODE == 0 || MODE == 1
@@ -213,7 +213,7 @@ void main() {
     vLocal = aShape.xy;
     vBox = vec4(aShape.zw, aStyle.xy);
 #endif
-#if MODE != 2 && MODE != 4
+#if MODE != 4
     vStyle = aStyle;
 #endif
 #if MODE == 0 || MODE == 1
@@ -231,7 +231,7 @@ in vec4 vColor;
 in vec2 vLocal;      // the point from the box's centre
 flat in vec4 vBox;   // the box's half size, corner radius, outline width
 #endif
-#if MODE != 2 && MODE != 4
+#if MODE != 4
 flat in vec4 vStyle;
 #endif
 #if MODE == 0 || MODE == 1
@@ -264,9 +264,38 @@ void main() {
 #if TEXTURE
     c *= texture(uTexture, vUv);
 #else
-    float r = length(vUv * 2.0 - 1.0);
-    float a = clamp(1.0 - r, 0.0, 1.0);
-    c.a *= a * a * (3.0 - 2.0 * a);
+    // Style x: the spot (0 soft, 1 disc, 2 star, 3 paper strip), in a
+    // square from -1 to 1 with +y up.
+    vec2 p = vec2(vUv.x * 2.0 - 1.0, 1.0 - vUv.y * 2.0);
+    float a;
+    if (vStyle.x < 0.5) {
+        a = clamp(1.0 - length(p), 0.0, 1.0);
+        a = a * a * (3.0 - 2.0 * a);
+    } else {
+        float d;
+        if (vStyle.x < 1.5) {
+            d = length(p) - 0.9;
+        } else if (vStyle.x < 2.5) {
+            // Folded into one spike by mirroring across the star's axes,
+            // then the distance to that spike's outer edge.
+            const vec2 k1 = vec2(0.809017, -0.587785);
+            const vec2 k2 = vec2(-0.809017, -0.587785);
+            vec2 q = vec2(abs(p.x), p.y);
+            q -= 2.0 * max(dot(k1, q), 0.0) * k1;
+            q -= 2.0 * max(dot(k2, q), 0.0) * k2;
+            q.x = abs(q.x);
+            q.y -= 0.95;
+            vec2 ba = 0.42 * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+            float h = clamp(dot(q, ba) / dot(ba, ba), 0.0, 0.95);
+            d = length(q - ba * h) * sign(q.y * ba.x - q.x * ba.y);
+        } else {
+            vec2 q = abs(p) - vec2(0.9, 0.5);
+            d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+        }
+        float aa = max(fwidth(d), 1e-4);
+        a = clamp(0.5 - d / aa, 0.0, 1.0);
+    }
+    c.a *= a;
 #endif
     outColor = c;
 #else

@@ -33,7 +33,8 @@ void WinZone::Pass() {
     if (doorAnim) doorAnim->SetTrigger("Open");
     passDoor.Play(&GetTransform());
     if (gift) gift->SetActive(true);
-    if (Fx) Fx->PlayParticles();
+    // The whole effect: its confetti and its own pop of sound.
+    if (Fx) Fx->Play();
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "game/track/PrefabSpawner.h"
 #include "game/track/RandomSpawnItems.h"
 #include "game/track/WinZone.h"
+#include "toolkit/fx/FX.h"
 #include "tests/game/ScenarioSupport.h"
 #include "toolkit/ab/ABFeaturesController.h"
 #include "toolkit/ab/ABFeaturesDef.h"
@@ -133,6 +134,57 @@ TEST_P(ContentRider, WalksWithItsPlatformStopsItOnACatchAndStartsAgainOnARevive)
     EXPECT_NE(platform->GetTransform().LocalPosition(), restLocal) << "moving again";
 }
 
+// The figure's refusal and its catch read on its model: it shakes its head
+// (turns about its up axis) for "Nope", hops up for "Catch".
+struct GestureCase {
+    const char* thief;
+    int richness;
+    bool catches;
+    friend std::ostream& operator<<(std::ostream& os, const GestureCase& c) { return os << c.thief << " " << c.richness; }
+};
+
+class ContentFigureGesture : public ::testing::TestWithParam<GestureCase> {};
+
+TEST_P(ContentFigureGesture, ARefusalShakesAndACatchHops) {
+    const GestureCase& c = GetParam();
+    Game game;
+    game.PlayLevelOf(SectionJson("OneFigure", 30.0f, {Element(std::string("thieves/") + c.thief, "Figure", {0, 0, 20})}));
+    auto* figure = At<game::AIBase>(Body(game), "Figure");
+    ASSERT_NE(figure, nullptr);
+    engine::Transform* pose = figure->visual->GetTransform().Find("Pose");
+    ASSERT_NE(pose, nullptr);
+    game.Go();
+    game.RunFrames(2);
+    game.Rich().LooseOrWinMoneyWithFx(c.richness - game.Rich().TargetRichPoor(), false);
+    game.SettleRichness();
+    const glm::vec3 rest = pose->LocalPosition();
+    float maxLift = 0.0f, maxTurn = 0.0f;
+    bool reacted = false;
+    ASSERT_TRUE(game.RunUntil([&] {
+        if (!figure->IsActive()) reacted = true;
+        if (reacted) {
+            maxLift = std::max(maxLift, pose->LocalPosition().y - rest.y);
+            maxTurn = std::max(maxTurn, std::abs(pose->LocalEulerAngles().y));
+        }
+        return game.Distance() > kStartLength + 29.0f;
+    }));
+    ASSERT_TRUE(reacted) << "the character ran into it";
+    if (c.catches) {
+        EXPECT_GT(maxLift, 0.3f) << "hops";
+    } else {
+        EXPECT_GT(maxTurn, 15.0f) << "shakes its head";
+        EXPECT_LT(maxLift, 0.1f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealThieves, ContentFigureGesture,
+                         ::testing::Values(GestureCase{"Pickpocket", 10, false}, GestureCase{"Pickpocket", 50, true},
+                                           GestureCase{"Photographer", 30, false},
+                                           GestureCase{"Photographer", 80, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.thief) + "_" + std::to_string(info.param.richness);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(RealSections, ContentRider,
                          ::testing::Values(RiderCase{"ThiefOnPlatform", "Ride/Platform/Thief"},
                                            RiderCase{"PhotoPlatform", "Ride/Platform/Photo"}),
@@ -178,6 +230,15 @@ TEST(ContentFinish, EachZoneShowsItsMultiplierAndOpensItsDoorWithSoundAndGift) {
         EXPECT_EQ(zone->doorAnim->CurrentStateName(), open ? "Open" : "Closed");
         EXPECT_EQ(zone->passDoor.PlayCount(), open ? 1 : 0);
         EXPECT_EQ(zone->gift->ActiveInHierarchy(), open);
+        // Both panels swing away from the character about their hinges.
+        engine::SceneObject& door = zone->doorAnim->Owner();
+        for (const char* hinge : {"HingeL", "HingeR"}) {
+            const float yaw = Node(door, hinge)->GetTransform().LocalEulerAngles().y;
+            EXPECT_GT(std::abs(yaw), open ? 90.0f : -1.0f) << hinge;
+            if (!open) EXPECT_NEAR(yaw, 0.0f, 1e-3f) << hinge;
+        }
+        ASSERT_NE(zone->Fx.Get(), nullptr);
+        EXPECT_EQ(zone->Fx->PlayCount(), open ? 1 : 0) << "confetti";
     }
 }
 

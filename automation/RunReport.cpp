@@ -108,7 +108,7 @@ void RunReport::Frame(GameHost& host) {
 
 nlohmann::json RunReport::EndRun(GameHost& host, bool won) {
     CoreController* core = host.Core();
-    nlohmann::json report = {{"level", level_}, {"result", won ? "WON" : "LOST"}};
+    nlohmann::json report = {{"level", level_}, {"skill", skill_}, {"result", won ? "WON" : "LOST"}};
     int mult = 0;
     std::string zone;
     if (won && core) {

@@ -26,7 +26,7 @@ BotSkill BotSkill::At(float skill) {
     s.fingerMaxSpeed = Lerp(0.8f, 2.5f, t);
     // A beginner guesses; from a quarter of the way up a person knows a bill
     // from a banknote and only the choices still fool it now and then.
-    s.misjudgeChance = t < 0.25f ? Lerp(1.0f, 0.3f, t / 0.25f) : Lerp(0.3f, 0.02f, (t - 0.25f) / 0.75f);
+    s.misjudgeChance = t < 0.25f ? Lerp(1.0f, 0.25f, t / 0.25f) : 0.25f * std::pow((1.0f - t) / 0.75f, 1.5f);
     s.confuseChance = std::max(0.0f, 1.0f - 4.0f * t);
     s.reviveWillingness = Lerp(0.5f, 1.0f, t);
     s.gaugeChance = Lerp(0.2f, 0.45f, t);
@@ -36,7 +36,8 @@ BotSkill BotSkill::At(float skill) {
 float BotSkill::MisjudgeChance(float secondsToDecide) const {
     if (exact) return 0.0f;
     const float hurry = std::clamp(kCalmSeconds / std::max(secondsToDecide, 0.05f), 0.6f, 2.5f);
-    return std::clamp(misjudgeChance * hurry, 0.0f, 1.0f);
+    // Scaled as odds of getting it right, so that a sure mistake stays sure.
+    return 1.0f - std::pow(1.0f - std::clamp(misjudgeChance, 0.0f, 1.0f), hurry);
 }
 
 float BotSkill::ReviveChance(float progress, float peakShare) const {

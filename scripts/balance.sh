@@ -2,8 +2,8 @@
 # Turns bot reports (fortune-dash --headless --autoplay --report FILE) into a
 # table per skill, one row per band of ten levels: runs, win rate, mean
 # multiplier of the won runs, the share of won runs that reached the
-# millionaire zone, revives, and how often each kind of track element was met
-# per run.
+# millionaire zone, revives, and (for a single skill) how often each kind of
+# track element was met per run.
 #   scripts/balance.sh report.jsonl [more.jsonl ...]
 #   scripts/balance.sh --play 200 --seed 1 [--skill 0.5] [fortune-dash options]
 #        plays levels 1 to 200 (a lost level is played again until won), then the table
@@ -69,7 +69,8 @@ if not runs:
 bySkill = defaultdict(list)
 for r in runs:
     bySkill[r.get("skill", 1.0)].append(r)
-kinds = sorted({k for r in runs for k in r.get("met", {})})
+# The two-skill comparison keeps to the outcome; one table shows what was met too.
+kinds = sorted({k for r in runs for k in r.get("met", {})}) if len(set(r.get("skill", 1.0) for r in runs)) == 1 else []
 for skill in sorted(bySkill, reverse=True):
     bands = defaultdict(list)
     for r in bySkill[skill]:

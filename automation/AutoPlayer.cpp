@@ -148,7 +148,6 @@ void AutoPlayer::JudgeNew(std::vector<std::pair<float, Seen*>>& newlySeen, float
                 }
             rowWrong = choiceRandom_.NextDouble() < skill_.MisjudgeChance(seconds);
             rowAlong = along;
-            if (*rowWrong) ++misjudged_;
         }
         w.misjudged = *rowWrong;
         lastChoice_ = seen->watched;

@@ -59,8 +59,6 @@ public:
     // aim), in the character's local x (for tests).
     float DesiredLane() const { return desiredLane_; }
     float AimedLane() const { return aimedLane_; }
-    // The choices it has taken the wrong way in this session (for tests).
-    int Misjudged() const { return misjudged_; }
 
 private:
     struct Seen {
@@ -102,7 +100,6 @@ private:
     // Separate streams, so that a change in how it steers does not change
     // what it decides on the screens.
     engine::Random aimRandom_, choiceRandom_, screenRandom_;
-    int misjudged_ = 0;
     int peakRichness_ = 0;    // this run's, for the revive decision
     float progressAtLoss_ = 0.0f;
     // Decisions taken once per end screen, reset when the state changes.

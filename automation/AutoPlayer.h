@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Random.h"
+#include "automation/BotSkill.h"
+#include "automation/HumanFinger.h"
 #include "automation/RunReport.h"
 #include "automation/TapQueue.h"
 
@@ -21,8 +25,10 @@ class GameHost;
 // the main menu a moment and presses start, steers with one finger toward
 // what it judges good by looking at the elements ahead, and on the end
 // screens presses collect (or stops the multiplier gauge and watches the
-// video every other win), revive once (watching the video) or retry. Every
-// press is a finger on the button's centre, through the interface's hit test.
+// video), revive once (watching the video) or retry. Every press is a finger
+// on the button's centre, through the interface's hit test. How well it plays
+// is its skill (BotSkill); every chance it takes is drawn from the session
+// seed, so one seed gives one session.
 // Each finished run prints one line:
 //   run <n> level <number> <WON|LOST> score <s> mult <m> coins <total> richness <r> time <t>s
 class AutoPlayer {
@@ -33,10 +39,10 @@ public:
     void SetReport(std::ostream* report) { report_ = report; }
     // Whether the bot takes the revive offer once per run (watching the video).
     void SetRevives(bool revives) { revives_ = revives; }
-    // 1 steers to the best lane every time; 0 to the worst (a player who
-    // loses, for checks and pictures of the end of a lost run); between, a
-    // share of the choices goes wrong, drawn from the seed.
-    void SetSkill(float skill) { skill_ = skill; }
+    // 1 plays the best lane every time, at once and exactly; 0.5 is a casual
+    // person; 0 cannot tell good from bad and loses (see BotSkill).
+    void SetSkill(float skill);
+    const BotSkill& Skill() const { return skill_; }
 
     // Wired into the backend's input hook: the finger for this frame.
     void FeedInput();
@@ -48,18 +54,31 @@ public:
     int Won() const { return won_; }
     void PrintSummary();
 
-    // The lane the bot wants, in the character's local x (for tests).
+    // The lane the bot judges best from what it sees now, and the one its
+    // finger heads for (what it judged a reaction time ago, give or take its
+    // aim), in the character's local x (for tests).
     float DesiredLane() const { return desiredLane_; }
+    float AimedLane() const { return aimedLane_; }
 
 private:
     struct Seen {
         glm::vec3 position;
         float halfWidth;
         float value;
+        std::size_t watched;  // index in watched_
+        bool choice;          // a choice a person can get wrong
     };
     void Steer();
     float ChooseLane(float currentX, float leftLimit, float rightLimit);
     void CollectAhead(std::vector<Seen>& out) const;
+    // Judges once what came into sight this frame: a person takes some of it
+    // the wrong way, and keeps to that until it is passed.
+    void JudgeNew(std::vector<std::pair<float, Seen*>>& newlySeen, float speed);
+    // The lane it acts on now: what it judged a reaction time ago, plus aim.
+    float ReactedLane(float wanted, float currentX);
+    void HumanFingerStep(float aimX, float targetWorldX, float sensibility);
+    float LevelProgress() const;
+    void BeginRun();
     void WatchLevel();
     void CaptureEnd(bool won);
     void PrintRun();
@@ -77,10 +96,15 @@ private:
     double runStart_ = 0.0;     // game time the run began
     std::int64_t levelNumber_ = 0;
     bool revives_ = true;
-    float skill_ = 1.0f;
-    int choiceFrames_ = 0;
-    bool wrongChoice_ = false;
-    engine::Random random_;
+    BotSkill skill_;
+    // Separate streams, so that a change in how it steers does not change
+    // what it decides on the screens.
+    engine::Random aimRandom_, choiceRandom_, screenRandom_;
+    int peakRichness_ = 0;    // this run's, for the revive decision
+    float progressAtLoss_ = 0.0f;
+    // Decisions taken once per end screen, reset when the state changes.
+    std::optional<bool> wantsGauge_, wantsRevive_;
+    double hesitation_ = 0.0;
     bool runOpen_ = false;     // a run started and its line is not printed yet
     struct Ending {
         bool won = false;
@@ -98,14 +122,22 @@ private:
     struct Watched {
         engine::Ref<engine::Component> element;
         float halfWidth;
+        bool seen = false;       // came into sight once
+        bool misjudged = false;  // and was taken the wrong way
     };
     std::vector<Watched> watched_;
+    std::size_t lastChoice_ = SIZE_MAX;  // the latest choice seen, in watched_
+
+    // What it judged, frame by frame, waiting out the reaction time.
+    std::deque<std::pair<double, float>> judged_;
+    float aimError_ = 0.0f, aimFor_ = 1e9f, aimedLane_ = 0.0f;
 
     // The finger: steering during the run, taps on the screens.
     TapQueue taps_;
     bool fingerDown_ = false;
     bool liftNext_ = false;
     glm::vec2 finger_{0.0f};
+    HumanFinger humanFinger_{0.0f, 1.0f, 0.0f};
     float desiredLane_ = 0.0f;
 };
 

@@ -33,7 +33,8 @@ constexpr float kBodyRadius = 0.35f;
 // Elements that know they were used say so; the others were met when the
 // body's lane covered them as it passed.
 bool Used(const engine::Component& c, const std::string& kind, bool laneCovered) {
-    if (auto* p = dynamic_cast<const PickUpItem*>(&c)) return p->IsUse();
+    // Both gates of a pair are spent together: the one met is the one passed through.
+    if (auto* p = dynamic_cast<const PickUpItem*>(&c)) return p->IsUse() && (!p->doorsScript || laneCovered);
     if (auto* t = dynamic_cast<const ThresholdRichZone*>(&c)) return t->IsUse();
     if (auto* s = dynamic_cast<const SlotMachine*>(&c)) return s->IsUse();
     return kind == "turn" || kind == "checkpoint" || laneCovered;
@@ -108,7 +109,7 @@ void RunReport::Frame(GameHost& host) {
 
 nlohmann::json RunReport::EndRun(GameHost& host, bool won) {
     CoreController* core = host.Core();
-    nlohmann::json report = {{"level", level_}, {"result", won ? "WON" : "LOST"}};
+    nlohmann::json report = {{"level", level_}, {"skill", skill_}, {"result", won ? "WON" : "LOST"}};
     int mult = 0;
     std::string zone;
     if (won && core) {

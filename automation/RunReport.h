@@ -16,12 +16,14 @@ class GameHost;
 // What one run looked like, for balancing: the level, the result, the finish
 // zone and multiplier, the richness at each section end, the track elements
 // the character met by kind, and whether a revive was used. One JSON object
-// per run.
+// per run, with the skill of the bot that played it.
 class RunReport {
 public:
     void BeginRun(GameHost& host, std::int64_t levelNumber);
     void Frame(GameHost& host);
     nlohmann::json EndRun(GameHost& host, bool won);
+    // The skill of the bot that played, written in every run's line.
+    void SetSkill(float skill) { skill_ = skill; }
 
     // The kind of track element a component is, or "" when it is none.
     static std::string KindOf(const engine::Component& c);
@@ -40,6 +42,7 @@ private:
         bool done = false;
     };
     std::int64_t level_ = 0;
+    float skill_ = 1.0f;
     std::vector<Tracked> elements_;
     std::vector<SectionEnd> sectionEnds_;
     std::vector<int> richnessAtEnds_;

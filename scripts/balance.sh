@@ -1,54 +1,129 @@
 #!/usr/bin/env bash
-# Turns a bot report (fortune-dash --headless --autoplay --levels N --report FILE)
-# into a table per band of ten levels: runs, win rate, mean multiplier, how
-# often the millionaire zone was reached, revives, and how often each kind of
+# Turns bot reports (fortune-dash --headless --autoplay --report FILE) into a
+# table per skill, one row per band of ten levels: runs, win rate, mean
+# multiplier of the won runs, the share of won runs that reached the
+# millionaire zone, revives, and (for a single skill) how often each kind of
 # track element was met per run.
-#   scripts/balance.sh report.jsonl
-#   scripts/balance.sh --play 200 --seed 1      (plays first, into a temporary report)
+#   scripts/balance.sh report.jsonl [more.jsonl ...]
+#   scripts/balance.sh --play 200 --seed 1 [--skill 0.5] [fortune-dash options]
+#        plays levels 1 to 200 (a lost level is played again until won), then the table
+#   scripts/balance.sh --compare 200 --seeds 1,2
+#        plays levels 1 to 200 at skill 1 and at skill 0.5, each seed of the list
+#        (in parallel), then one table per skill with the seeds pooled
+# --no-build skips the build (the executable must be there).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-report=""
-if [[ "${1:-}" == "--play" ]]; then
-    levels=${2:?"--play needs a number of runs"}
-    shift 2
-    # shellcheck source=scripts/build-default.sh
-    source "$root/scripts/build-default.sh"
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    report="$work/report.jsonl"
-    "$root/build/default/apps/fortune-dash" --headless --autoplay --levels "$levels" \
-        --data-dir "$work/data" --report "$report" "$@" >/dev/null 2>&1
-else
-    report=${1:?"usage: balance.sh REPORT.jsonl | --play N [fortune-dash options]"}
-fi
+mode=tables levels="" seeds="1" skills="" build=1
+args=()
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+        --play|--compare)
+            [[ "$1" == --play ]] && mode=play || mode=compare
+            levels=${2:?"$1 needs a number of levels"}
+            [[ "$levels" =~ ^[0-9]+$ && "$levels" -gt 0 ]] || { echo "balance: $1 needs a number of levels, got '$levels'" >&2; exit 2; }
+            shift 2 ;;
+        --seed|--seeds) seeds=${2:?"$1 needs a seed or a list such as 1,2"}; shift 2 ;;
+        --skill) skills=${2:?"--skill needs a number from 0 to 1"}; shift 2 ;;
+        --no-build) build=0; shift ;;
+        *) args+=("$1"); shift ;;
+    esac
+done
 
-python3 - "$report" <<'PY'
+# Plays levels 1 to N: the bot runs until level N is won (or five times N
+# runs), and the report keeps the runs of levels 1 to N.
+player=$(cat <<'PY'
+import subprocess, sys
+exe, levels, report = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+cmd = [exe, "--headless", "--autoplay", "--levels", str(5 * levels), "--report", report] + sys.argv[4:]
+bot = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+for line in bot.stdout:
+    words = line.split()
+    if words[:1] == ["run"] and int(words[3]) >= levels and words[4] == "WON":
+        bot.terminate()
+        break
+bot.wait()
+# The last line may be cut by the stop; keep whole runs of the levels asked.
+kept = []
+for line in open(report):
+    try:
+        import json
+        run = json.loads(line)
+    except ValueError:
+        continue
+    if run["level"] <= levels:
+        kept.append(line if line.endswith("\n") else line + "\n")
+open(report, "w").writelines(kept)
+PY
+)
+
+table=$(cat <<'PY'
 import json, sys
 from collections import defaultdict
 
-runs = [json.loads(line) for line in open(sys.argv[1]) if line.strip()]
+runs = []
+for path in sys.argv[1:]:
+    runs += [json.loads(line) for line in open(path) if line.strip()]
 if not runs:
     sys.exit("balance: the report is empty")
-bands = defaultdict(list)
+bySkill = defaultdict(list)
 for r in runs:
-    bands[(r["level"] - 1) // 10].append(r)
-kinds = sorted({k for r in runs for k in r.get("met", {})})
-head = ["levels", "runs", "won", "mult", "millionaire", "revives"] + kinds
-rows = []
-for band in sorted(bands):
-    rs = bands[band]
-    won = [r for r in rs if r["result"] == "WON"]
-    row = ["%d-%d" % (band * 10 + 1, band * 10 + 10), str(len(rs)),
-           "%d%%" % round(100 * len(won) / len(rs)),
-           "%.1f" % (sum(r["multiplier"] for r in won) / len(won)) if won else "-",
-           "%d%%" % round(100 * sum(r["finishZone"] == "MILLIONAIRE_ZONE" for r in won) / len(rs)),
-           str(sum(bool(r.get("reviveUsed")) for r in rs))]
-    row += ["%.1f" % (sum(r.get("met", {}).get(k, 0) for r in rs) / len(rs)) for k in kinds]
-    rows.append(row)
-widths = [max(len(h), *(len(r[i]) for r in rows)) for i, h in enumerate(head)]
-print("| " + " | ".join(h.ljust(w) for h, w in zip(head, widths)) + " |")
-print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-for r in rows:
-    print("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
+    bySkill[r.get("skill", 1.0)].append(r)
+# The two-skill comparison keeps to the outcome; one table shows what was met too.
+kinds = sorted({k for r in runs for k in r.get("met", {})}) if len(set(r.get("skill", 1.0) for r in runs)) == 1 else []
+for skill in sorted(bySkill, reverse=True):
+    bands = defaultdict(list)
+    for r in bySkill[skill]:
+        bands[(r["level"] - 1) // 10].append(r)
+    head = ["levels", "runs", "won", "mult", "millionaire", "revives"] + kinds
+    rows = []
+    for band in sorted(bands):
+        rs = bands[band]
+        won = [r for r in rs if r["result"] == "WON"]
+        row = ["%d-%d" % (band * 10 + 1, band * 10 + 10), str(len(rs)),
+               "%d%%" % round(100 * len(won) / len(rs)),
+               "%.1f" % (sum(r["multiplier"] for r in won) / len(won)) if won else "-",
+               "%d%%" % round(100 * sum(r["finishZone"] == "MILLIONAIRE_ZONE" for r in won) / len(won)) if won else "-",
+               str(sum(bool(r.get("reviveUsed")) for r in rs))]
+        row += ["%.1f" % (sum(r.get("met", {}).get(k, 0) for r in rs) / len(rs)) for k in kinds]
+        rows.append(row)
+    widths = [max(len(h), *(len(r[i]) for r in rows)) for i, h in enumerate(head)]
+    if len(bySkill) > 1 or skill != 1.0:
+        print("skill %g" % skill)
+    print("| " + " | ".join(h.ljust(w) for h, w in zip(head, widths)) + " |")
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for r in rows:
+        print("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
+    print()
 PY
+)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+reports=()
+if [[ "$mode" == tables ]]; then
+    [[ ${#args[@]} -gt 0 ]] || { echo "usage: balance.sh REPORT.jsonl... | --play N [--seed S] [--skill K] | --compare N [--seeds 1,2]" >&2; exit 2; }
+    reports=("${args[@]}")
+else
+    if [[ $build == 1 ]]; then
+        # shellcheck source=scripts/build-default.sh
+        source "$root/scripts/build-default.sh"
+    fi
+    [[ "$mode" == compare && -z "$skills" ]] && skills="1,0.5"
+    [[ -z "$skills" ]] && skills="1"
+    pids=()
+    IFS=, read -ra skillList <<<"$skills"
+    IFS=, read -ra seedList <<<"$seeds"
+    for skill in "${skillList[@]}"; do
+        for seed in "${seedList[@]}"; do
+            report="$work/report-$skill-$seed.jsonl"
+            reports+=("$report")
+            python3 -c "$player" "$root/build/default/apps/fortune-dash" "$levels" "$report" \
+                --seed "$seed" --skill "$skill" --data-dir "$work/data-$skill-$seed" ${args[@]+"${args[@]}"} &
+            pids+=($!)
+        done
+    done
+    for pid in "${pids[@]}"; do wait "$pid"; done
+fi
+
+python3 -c "$table" "${reports[@]}"

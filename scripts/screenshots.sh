@@ -8,7 +8,7 @@
 #   mid-run        seed 7's first run, a gain popping over the character
 #   victory        the end of that run: the coins counting up, the swinging multiplier gauge
 #   victory-fr     the same in French
-#   game-over      seed 1's first level lost by a bot of skill 0: the revive countdown
+#   game-over      seed 2's first level lost by a bot of skill 0: the revive countdown
 #   slot-machine   the first level with a slot machine near its start (seed 5, after seven levels)
 #   turn           the first turn of seed 1's first level
 #   thief          pickpockets and a toll row on seed 1's thirteenth level
@@ -65,7 +65,7 @@ echo "screenshots: $out/main-menu.png $out/settings.png" >&2
 shot mid-run 7 6.6
 shot victory 7 22.2
 shot victory-fr 7 22.2 "" --lang fr
-shot game-over 1 7.1 "" --skill 0
+shot game-over 2 7.1 "" --skill 0
 "$game" --headless --autoplay --levels 7 --seed 5 --data-dir "$work/level8" --assets "$root/assets" >/dev/null 2>&1
 shot slot-machine 5 5 "$work/level8"
 shot turn 1 12

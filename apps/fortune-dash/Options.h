@@ -23,7 +23,7 @@ struct Options {
     std::string report;  // with autoplay: one JSON line per run
     std::string lang;    // a language code such as "fr"; empty: the system's language
     bool ads = true;     // --ads none: no ad is ever available
-    float skill = 1.0f;  // the bot's: 1 best choices, 0 worst
+    float skill = 1.0f;  // the bot's: 1 the tireless player, 0.5 a casual person, 0 a loser
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -108,9 +108,10 @@ void RichManagePlayer::LooseOrWinMoneyWithFx(int v, bool specialEndLevel) {
 
     std::int64_t score;
     if (specialEndLevel) {
-        // End-of-level pickups go past the top of the scale.
-        targetRichPoor_ += v;
-        tmpTargetRichPoor_ += v;
+        // End-of-level pickups go past the top of the scale, never under 0:
+        // a negative richness would be a negative score at the finish.
+        targetRichPoor_ = std::max(0, targetRichPoor_ + v);
+        tmpTargetRichPoor_ = std::max(0, tmpTargetRichPoor_ + v);
         score = tmpTargetRichPoor_;
     } else {
         const CoreDef* def = GetCoreDef();

@@ -89,7 +89,7 @@ void UIVictory::ShowContinuesButton() {
         gauge->StartGauge();
     }
     SetPartShown(continueCoins.Get(), score > 0);
-    SetPartShown(continueNoCoins.Get(), score == 0);
+    SetPartShown(continueNoCoins.Get(), score <= 0);  // always a way on
     sfx.Play(&GetTransform());
 }
 

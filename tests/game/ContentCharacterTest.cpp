@@ -243,11 +243,13 @@ TEST_F(ContentCharacterTest, TheGaugeFollowsTheRichnessWithItsLocalizedLabel) {
     Frames(2);
     EXPECT_TRUE(Node("Gauge")->ActiveInHierarchy());
     EXPECT_EQ(Label(), "BROKE");
-    EXPECT_NEAR(gauge->Fill(), 0.10f, 1e-4f);
+    const int start = def->player.richValueStart;  // the run starts broke
+    ASSERT_LT(start, 20);
+    EXPECT_NEAR(gauge->Fill(), start / 100.0f, 1e-4f);
     const glm::vec4 broke = def->GetTextRich(0).color;
     EXPECT_EQ(Node("Gauge/Label")->GetComponent<engine::UiText>()->color, broke);
 
-    rich->LooseOrWinMoneyWithFx(55, false);  // 65: RICH
+    rich->LooseOrWinMoneyWithFx(65 - start, false);  // 65: RICH
     Settle();
     Frames(60);
     EXPECT_EQ(Label(), "RICH");

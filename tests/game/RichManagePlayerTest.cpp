@@ -92,6 +92,16 @@ TEST_F(RichManagePlayerTest, EndOfLevelPickupsPassTheTopAndOrdinaryOnesClampBack
     EXPECT_EQ(scores, (std::vector<std::int64_t>{120, 100}));
 }
 
+TEST_F(RichManagePlayerTest, EndOfLevelLossesStopAtZeroSoTheFinishNeverScoresBelowIt) {
+    def->player.gameOverAt0 = false;
+    TestCharacter c = Started();
+    c.rich->SetRichPoorValue(2, true);
+    c.rich->LooseOrWinMoneyWithFx(-3, true);
+    EXPECT_EQ(c.rich->TargetRichPoor(), 0);
+    EXPECT_EQ(c.rich->TmpTargetRichPoor(), 0);
+    EXPECT_EQ(scores, (std::vector<std::int64_t>{0}));
+}
+
 TEST_F(RichManagePlayerTest, CrossingALevelChangesOutfitLabelAndFlags) {
     def->player.SpeedRichPoorValue = 6.0f;  // 10 units a frame
     TestCharacter c = Started();

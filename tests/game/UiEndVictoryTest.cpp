@@ -79,7 +79,8 @@ TEST_P(UiEndVictoryContinue, TheContinueButtonAndTheMultiplierBadgeFitTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, UiEndVictoryContinue,
-                         ::testing::Values(ContinueCase{0, 1, false, false}, ContinueCase{40, 1, true, false},
+                         ::testing::Values(ContinueCase{0, 1, false, false}, ContinueCase{-1, 1, false, false},
+                                           ContinueCase{40, 1, true, false},
                                            ContinueCase{40, 2, true, true}));
 
 TEST_F(UiEndVictory, CollectCreditsTheCoinsOnceThenGoesBackToTheMenuAfterAPause) {

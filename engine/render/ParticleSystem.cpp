@@ -80,24 +80,50 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::OnUpdate() { Simulate(engine::Time::DeltaTime()); }
 
+namespace {
+// The colour keys spread evenly over a life of 0..1.
+inline glm::vec4 Gradient(const glm::vec4* keys, std::size_t n, float life) {
+    if (n == 1) return keys[0];
+    const float at = life * static_cast<float>(n - 1);
+    const std::size_t i = std::min(static_cast<std::size_t>(at), n - 2);
+    return glm::mix(keys[i], keys[i + 1], at - static_cast<float>(i));
+}
+}  // namespace
+
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     State& s = *state_;
-    const glm::vec3 origin = GetTransform().Position();
-    const glm::vec3 carried = localSpace && s.placed ? origin - s.lastOrigin : glm::vec3(0.0f);
-    s.lastOrigin = origin;
-    s.placed = true;
-    const glm::vec3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
+    if (!s.playing && s.particles.empty()) {
+        s.placed = false;
+        return;
+    }
+    glm::vec3 carried(0.0f);
+    if (localSpace) {
+        const glm::vec3 origin = GetTransform().Position();
+        if (s.placed) carried = origin - s.lastOrigin;
+        s.lastOrigin = origin;
+        s.placed = true;
+    }
+    const glm::vec3 gravity(0.0f, -9.81f * gravityModifier * dt, 0.0f);
     // Exact for any frame length: v(t) = v0 * exp(-drag t).
     const float slow = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
-    const bool colors = !colorOverLife.empty(), sizes = sizeOverLife.Length() > 0;
+    const glm::vec4* colorKeys = colorOverLife.data();
+    const std::size_t colorCount = colorOverLife.size();
+    const bool sizes = sizeOverLife.Length() > 0;
     for (Particle& p : s.particles) {
         p.age += dt;
-        p.velocity = p.velocity * slow + gravity * dt;
+        p.velocity = p.velocity * slow + gravity;
         p.position += p.velocity * dt + carried;
         p.rotation += p.spin * dt;
-        const float life = p.lifetime > 0.0f ? std::min(p.age / p.lifetime, 1.0f) : 1.0f;
-        if (colors) p.color = p.birthColor * ColorAt(life);
+        if (colorCount == 0 && !sizes) continue;
+        const float life = p.age < p.lifetime ? p.age / p.lifetime : 1.0f;
+        if (colorCount > 1) {  // Gradient, by hand: this loop runs for every live particle
+            const float at = life * static_cast<float>(colorCount - 1);
+            const std::size_t i = std::min(static_cast<std::size_t>(at), colorCount - 2);
+            p.color = p.birthColor * glm::mix(colorKeys[i], colorKeys[i + 1], at - static_cast<float>(i));
+        } else if (colorCount == 1) {
+            p.color = p.birthColor * colorKeys[0];
+        }
         if (sizes) p.size = p.birthSize * sizeOverLife.Evaluate(life);
     }
     std::erase_if(s.particles, [](const Particle& p) { return p.age >= p.lifetime; });
@@ -149,11 +175,7 @@ float ParticleSystem::Spread(Random& random, float value, float spread) const {
 }
 
 glm::vec4 ParticleSystem::ColorAt(float life) const {
-    const std::size_t n = colorOverLife.size();
-    if (n == 1) return colorOverLife[0];
-    const float at = std::clamp(life, 0.0f, 1.0f) * static_cast<float>(n - 1);
-    const std::size_t i = std::min(static_cast<std::size_t>(at), n - 2);
-    return glm::mix(colorOverLife[i], colorOverLife[i + 1], at - static_cast<float>(i));
+    return Gradient(colorOverLife.data(), colorOverLife.size(), std::clamp(life, 0.0f, 1.0f));
 }
 
 void ParticleSystem::Emit(int count) {

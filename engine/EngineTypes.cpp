@@ -2,6 +2,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerAsset.h"
+#include "engine/anim/Motion.h"
+#include "engine/anim/MotionClips.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -17,6 +19,8 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterAudioTypes(registry);
     registry.RegisterComponent<Animator>("Animator");
     registry.RegisterAsset<AnimatorControllerAsset>("AnimatorController");
+    registry.RegisterComponent<Motion>("Motion").Method("Apply", &Motion::Apply);
+    registry.RegisterAsset<MotionClips>("MotionClips");
 }
 
 }  // namespace engine

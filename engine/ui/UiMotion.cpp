@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/MotionCurves.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/serial/FieldVisitor.h"
@@ -57,8 +58,7 @@ void UiMotion::Apply() {
     if (const auto& asset = a->ControllerAsset(); asset && asset->Controller()) {
         const AnimatorController& controller = *asset->Controller();
         const int s = controller.FindState(state);
-        if (s >= 0 && controller.states[s].loop && controller.states[s].duration > 0.0f)
-            time = std::fmod(time, controller.states[s].duration);
+        if (s >= 0) time = MotionCurves::ClipTime(time, controller.states[s].duration, controller.states[s].loop);
     }
     rt.held = index;
     rt.heldFinished = false;

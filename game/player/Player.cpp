@@ -136,6 +136,9 @@ void Player::OnLose() {
     isDie_ = true;
     SetAllBoolAnimFalse();
     if (anim_) {
+        // A slot result still waiting to play must not stand the character up mid-fall.
+        anim_->ResetTrigger("SlotMachineWin");
+        anim_->ResetTrigger("SlotMachineLose");
         anim_->SetFloat("Speed", 0.0f);
         anim_->SetTrigger("Lose");
     }

@@ -2,20 +2,20 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
-#include "engine/math/MathUtil.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/serial/FieldVisitor.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/UiText.h"
 #include "game/run/CoreDef.h"
+#include "game/ui/SizePrefabUI.h"
+#include "toolkit/ui/UIIncrementableGauge.h"
 
 namespace game {
 
 void PlayerGauge::Visit(engine::FieldVisitor& v) {
+    engine::Field(v, "progressionGauge", progressionGauge);
+    engine::Field(v, "statusTxt", statusTxt);
     engine::Field(v, "animGauge", animGauge);
-    engine::Field(v, "fillImage", fillImage);
-    engine::Field(v, "statusLabel", statusLabel);
-    engine::Field(v, "fillSpeed", fillSpeed);
+    engine::Field(v, "faceCamera", faceCamera);
 }
 
 void PlayerGauge::UpdateGauge(int v, bool force) {
@@ -23,30 +23,22 @@ void PlayerGauge::UpdateGauge(int v, bool force) {
     const int maxRich = def ? def->player.maxValueRich : 100;
     const float x = maxRich != 0 ? static_cast<float>(v) / static_cast<float>(maxRich) : 0.0f;
     targetFill_ = x;
-    if (force) {
-        fill_ = x;
-        ShowFill();
-    }
+    toolkit::UIIncrementableGauge* gauge = progressionGauge.Get();
+    if (!gauge) return;
+    if (force) gauge->QuickResetToLevel(0, x, true);
+    else gauge->SetTargetValue(x, 0);
 }
 
-void PlayerGauge::OnUpdate() {
-    if (fill_ == targetFill_) return;
-    fill_ = engine::MathUtil::MoveTowards(fill_, targetFill_, fillSpeed * engine::Time::DeltaTime());
-    ShowFill();
-}
-
-void PlayerGauge::ShowFill() {
-    if (fillImage) fillImage->fillAmount = fill_;
+float PlayerGauge::Fill() const {
+    const toolkit::UIIncrementableGauge* gauge = progressionGauge.Get();
+    return gauge ? gauge->CurrentValue() : 0.0f;
 }
 
 void PlayerGauge::ChangeStatus(const std::string& locKey, const glm::vec4& color) {
     statusLocKey_ = locKey;
     statusColor_ = color;
-    if (statusLabel) {
-        statusLabel->SetText(locKey);
-        statusLabel->color = color;
-    }
-    if (fillImage) fillImage->color = color;
+    if (SizePrefabUI* label = statusTxt.Get()) label->SetText(locKey, color);
+    if (toolkit::UIIncrementableGauge* gauge = progressionGauge.Get()) gauge->changeGaugeColor(color);
 }
 
 void PlayerGauge::ActiveGauge(bool active) { Owner().SetActive(active); }
@@ -59,6 +51,13 @@ void PlayerGauge::ActiveDanger(bool active) {
 void PlayerGauge::ActiveMax(bool active) {
     max_ = active;
     if (animGauge) animGauge->SetBool("Max", active);
+}
+
+void PlayerGauge::OnLateUpdate() {
+    if (!faceCamera) return;
+    // Parallel to the screen: the bar reads flat however the character turns.
+    if (const engine::Camera* camera = engine::Camera::Main(&GetScene()))
+        GetTransform().SetRotation(camera->GetTransform().Rotation());
 }
 
 }  // namespace game

@@ -9,16 +9,22 @@
 
 namespace engine {
 class Animator;
-class Image;
-class UiText;
 }  // namespace engine
+
+namespace toolkit {
+class UIIncrementableGauge;
+}
 
 namespace game {
 
-// The small richness gauge above the character: a fill, a level label and the
-// animator flags "Danger" and "Max". It keeps what it shows as plain values and
-// writes them to a filled image and a text when those are wired; the label
-// shows the level's key until texts are localized.
+class SizePrefabUI;
+
+// The small richness gauge above the character, on a world-space canvas that
+// turns to face the camera: a fill (progressionGauge) in the level's colour,
+// the level's label (statusTxt, localized) and an animator with the flags
+// "Danger" and "Max" that the gauge's own motions show.
+// Data: {"type": "PlayerGauge", "progressionGauge": "#Bar:UIIncrementableGauge",
+//        "statusTxt": "#Label:SizePrefabUI", "animGauge": "#:Animator"}
 class PlayerGauge : public CoreBehaviour {
 public:
     void Visit(engine::FieldVisitor& v) override;
@@ -29,25 +35,24 @@ public:
     void ActiveDanger(bool active);
     void ActiveMax(bool active);
 
-    float Fill() const { return fill_; }              // shown fill, 0..1
-    float TargetFill() const { return targetFill_; }  // where the fill runs to
+    // What the gauge shows, for the run's tests and the debug inspector.
+    float Fill() const;        // the fill shown now, 0..1 (0 without a progressionGauge)
+    float TargetFill() const { return targetFill_; }
     const std::string& StatusLocKey() const { return statusLocKey_; }
     const glm::vec4& StatusColor() const { return statusColor_; }
     bool Danger() const { return danger_; }
     bool Max() const { return max_; }
 
+    engine::Ref<toolkit::UIIncrementableGauge> progressionGauge;
+    engine::Ref<SizePrefabUI> statusTxt;
     engine::Ref<engine::Animator> animGauge;
-    engine::Ref<engine::Image> fillImage;
-    engine::Ref<engine::UiText> statusLabel;
-    float fillSpeed = 2.0f;  // fill units per second when running toward the target
+    bool faceCamera = true;  // the canvas turns with the main camera so it always reads flat
 
 protected:
-    void OnUpdate() override;
+    void OnLateUpdate() override;
 
 private:
-    void ShowFill();
-
-    float fill_ = 0, targetFill_ = 0;
+    float targetFill_ = 0;
     std::string statusLocKey_;
     glm::vec4 statusColor_{1.0f};
     bool danger_ = false, max_ = false;

@@ -1,6 +1,7 @@
 #include "game/track/EndAnimBool.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/serial/Asset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/serial/FieldVisitor.h"
 
@@ -15,8 +16,27 @@ void EndAnimBool::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "listAnim", listAnim);
 }
 
+engine::Animator* EndAnimBool::Target() const {
+    return animator ? animator.Get() : Owner().GetComponent<engine::Animator>();
+}
+
+void EndAnimBool::CheckTemplate(engine::AssetProblems& problems) const {
+    const engine::Animator* target = Target();
+    const engine::AnimatorController* graph =
+        target && target->ControllerAsset() ? target->ControllerAsset()->Controller().get() : nullptr;
+    if (!graph) {
+        problems.Fail(animator ? "animator" : "state", "expected an animator with a controller on this node or named");
+        return;
+    }
+    if (graph->FindState(state) < 0)
+        problems.Fail("state", "the animator's controller has no state '" + state + "'");
+    for (std::size_t i = 0; i < listAnim.size(); ++i)
+        if (!graph->FindParameter(listAnim[i], engine::AnimatorParameterType::Bool))
+            problems.Fail("listAnim[" + std::to_string(i) + "]", "the animator's controller has no flag '" + listAnim[i] + "'");
+}
+
 void EndAnimBool::OnCreate() {
-    engine::Animator* target = animator ? animator.Get() : Owner().GetComponent<engine::Animator>();
+    engine::Animator* target = Target();
     if (!target) return;
     listened_ = target;
     target->onStateExit.Add(this, [this](const std::string& exited) { OnStateExit(exited); });

@@ -14,12 +14,16 @@ namespace game {
 
 // Clears animation flags when an animation state ends: put it next to the
 // animator, name the state that carries it and the flags to clear on leaving.
+// A template whose state or flags the animator's controller lacks is refused
+// when it loads: a misspelt name would otherwise leave a flag set for good.
+// Data: {"type": "EndAnimBool", "state": "Stagger", "listAnim": ["pickpocket"]}
 class EndAnimBool : public engine::Component {
 public:
     EndAnimBool() = default;
     EndAnimBool(const EndAnimBool& other);
 
     void Visit(engine::FieldVisitor& v) override;
+    void CheckTemplate(engine::AssetProblems& problems) const override;
 
     engine::Ref<engine::Animator> animator;  // the one on this object when left empty
     std::string state;
@@ -30,6 +34,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    engine::Animator* Target() const;
     void OnStateExit(const std::string& exited);
 
     engine::Ref<engine::Animator> listened_;

@@ -43,6 +43,7 @@
 #include "toolkit/ab/ABFeaturesController.h"
 #include "toolkit/ab/ABFeaturesDef.h"
 #include "toolkit/haptics/VibrationManager.h"
+#include "toolkit/ui/UIIncrementableGauge.h"
 
 namespace game::testing {
 
@@ -194,6 +195,7 @@ protected:
         volume->radius = 0.3f;
         volume->center = {0.0f, 1.0f, 0.0f};
         c.gauge = gaugeNode->AddComponent<PlayerGauge>();
+        c.gauge->progressionGauge = gaugeNode->AddComponent<toolkit::UIIncrementableGauge>();
         c.visual = outfits->AddComponent<VisualPlayerRichPoor>();
         c.visual->playerGauge = c.gauge;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameCount.h"
 #include "automation/AutoPlayer.h"
 #include "automation/GameHost.h"
 #include "engine/core/Scene.h"
@@ -73,6 +74,6 @@ void BM_RunningLevelFrameWithEffects(benchmark::State& state) {
     state.counters["live_particles"] = static_cast<double>(particles);
     state.counters["runs"] = bot.Runs();
 }
-BENCHMARK(BM_RunningLevelFrameWithEffects);
+BENCHMARK(BM_RunningLevelFrameWithEffects)->Apply(FramesFromEnvironment);
 
 }  // namespace

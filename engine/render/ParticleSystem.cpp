@@ -50,6 +50,7 @@ void ParticleSystem::Play(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
         State& s = *p.state_;
         if (s.playing) return;
+        p.TakeSizeTable();
         s.playing = true;
         s.time = 0.0f;
         s.pending = 0.0f;
@@ -109,24 +110,39 @@ void ParticleSystem::Simulate(float dt) {
     const float slow = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
     const glm::vec4* colorKeys = colorOverLife.data();
     const std::size_t colorCount = colorOverLife.size();
-    const bool sizes = sizeOverLife.Length() > 0;
-    for (Particle& p : s.particles) {
+    const float* sizes = s.sizes.values.empty() ? nullptr : s.sizes.values.data();
+    const bool overLife = colorCount > 0 || sizes;
+    // Ages, moves and tints in one pass; the dead are dropped as it goes, the
+    // living keep their order.
+    Particle* all = s.particles.data();
+    const std::size_t count = s.particles.size();
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r < count; ++r) {
+        Particle& p = all[r];
         p.age += dt;
+        if (p.age >= p.lifetime) continue;
         p.velocity = p.velocity * slow + gravity;
         p.position += p.velocity * dt + carried;
         p.rotation += p.spin * dt;
-        if (colorCount == 0 && !sizes) continue;
-        const float life = p.age < p.lifetime ? p.age / p.lifetime : 1.0f;
-        if (colorCount > 1) {  // Gradient, by hand: this loop runs for every live particle
-            const float at = life * static_cast<float>(colorCount - 1);
-            const std::size_t i = std::min(static_cast<std::size_t>(at), colorCount - 2);
-            p.color = p.birthColor * glm::mix(colorKeys[i], colorKeys[i + 1], at - static_cast<float>(i));
-        } else if (colorCount == 1) {
-            p.color = p.birthColor * colorKeys[0];
+        if (overLife) {
+            const float life = p.age / p.lifetime;
+            if (colorCount > 1) {  // Gradient, by hand: this loop runs for every live particle
+                const float at = life * static_cast<float>(colorCount - 1);
+                const std::size_t i = std::min(static_cast<std::size_t>(at), colorCount - 2);
+                p.color = p.birthColor * glm::mix(colorKeys[i], colorKeys[i + 1], at - static_cast<float>(i));
+            } else if (colorCount == 1) {
+                p.color = p.birthColor * colorKeys[0];
+            }
+            if (sizes) {
+                const float at = life * static_cast<float>(kSizeTableSteps);
+                const int i = std::min(static_cast<int>(at), kSizeTableSteps - 1);
+                p.size = p.birthSize * (sizes[i] + (sizes[i + 1] - sizes[i]) * (at - static_cast<float>(i)));
+            }
         }
-        if (sizes) p.size = p.birthSize * sizeOverLife.Evaluate(life);
+        if (kept != r) all[kept] = p;
+        ++kept;
     }
-    std::erase_if(s.particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    s.particles.resize(kept);
 
     if (!s.playing) return;
     const float cycle = std::max(duration, 1e-3f);
@@ -178,6 +194,18 @@ glm::vec4 ParticleSystem::ColorAt(float life) const {
     return Gradient(colorOverLife.data(), colorOverLife.size(), std::clamp(life, 0.0f, 1.0f));
 }
 
+void ParticleSystem::TakeSizeTable() {
+    SizeTable& table = state_->sizes;
+    const std::span<const Keyframe> keys = sizeOverLife.Keys();
+    if (std::equal(keys.begin(), keys.end(), table.keys.begin(), table.keys.end())) return;  // a pooled copy playing again
+    table.keys.assign(keys.begin(), keys.end());
+    table.values.clear();
+    if (keys.empty()) return;
+    table.values.resize(kSizeTableSteps + 1);
+    for (int i = 0; i <= kSizeTableSteps; ++i)
+        table.values[i] = sizeOverLife.Evaluate(static_cast<float>(i) / kSizeTableSteps);
+}
+
 void ParticleSystem::Emit(int count) {
     State& s = *state_;
     count = std::min(count, maxParticles - static_cast<int>(s.particles.size()));
@@ -188,7 +216,7 @@ void ParticleSystem::Emit(int count) {
     const glm::vec3 scale = t.LossyScale();
     Random& random = Random::Shared();
     const glm::vec4 birthTint = colorOverLife.empty() ? glm::vec4(1.0f) : ColorAt(0.0f);
-    const float birthScale = sizeOverLife.Length() > 0 ? sizeOverLife.Evaluate(0.0f) : 1.0f;
+    const float birthScale = s.sizes.values.empty() ? 1.0f : s.sizes.values.front();
     for (int i = 0; i < count; ++i) {
         const glm::vec3 local = Direction(random);
         Particle p;

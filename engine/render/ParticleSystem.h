@@ -85,8 +85,10 @@ public:
     // evenly from birth to death. Empty: no change.
     std::vector<glm::vec4> colorOverLife;
     // Multiplies the start size over each particle's life (time 0 at birth,
-    // 1 at death). No keys: no change.
+    // 1 at death). No keys: no change. Read when the system starts playing
+    // (sampled into kSizeTableSteps even steps), not for every particle.
     AnimationCurve sizeOverLife;
+    static constexpr int kSizeTableSteps = 128;
     bool localSpace = false;     // live particles follow the emitter's moves (an aura on a runner)
     ParticleSpot spot = ParticleSpot::Soft;
     std::shared_ptr<Material> material;
@@ -122,8 +124,14 @@ protected:
     void OnUpdate() override;
 
 private:
+    // sizeOverLife as sampled, with the keys it was sampled from.
+    struct SizeTable {
+        std::vector<Keyframe> keys;
+        std::vector<float> values;  // kSizeTableSteps + 1 samples from life 0 to 1
+    };
     struct State {
         std::vector<Particle> particles;
+        SizeTable sizes;  // no values: no size over life
         bool playing = false;
         float time = 0.0f;
         float pending = 0.0f;  // fractional particles owed by the rate
@@ -134,6 +142,7 @@ private:
     template <class F>
     void ForSelfAndChildren(bool withChildren, F&& call);
     void Emit(int count);
+    void TakeSizeTable();
     glm::vec3 Direction(Random& random) const;
     float Spread(Random& random, float value, float spread) const;
     glm::vec4 ColorAt(float life) const;

@@ -113,6 +113,24 @@ bool SoftwareMixer::MixVoice(const AudioClip& clip, double& position, float pitc
         return true;
     }
 
+    if (!loop && pitch == 1.0f && channels == 1) {
+        // A sound played once at its own speed reads the clip as converted to
+        // the output rate, from the output frame it is on.
+        const double at = position / step;
+        const double k0 = std::floor(at);
+        if (at == k0) {
+            const std::vector<float>& converted = clip.SamplesAt(outputRate);
+            const std::size_t start = static_cast<std::size_t>(k0);
+            if (start >= converted.size()) return false;
+            const std::size_t n = std::min(frames, converted.size() - start);
+            const float* in = converted.data() + start;
+            float* out = mono.data();
+            for (std::size_t k = 0; k < n; ++k) out[k] += in[k] * gain;
+            position = static_cast<double>(start + n) * step;
+            return start + n < converted.size();
+        }
+    }
+
     const float* samples = clip.Samples().data();
     const double last = static_cast<double>(length - 1);
     std::size_t f = 0;

@@ -89,6 +89,55 @@ inline glm::vec4 Gradient(const glm::vec4* keys, std::size_t n, float life) {
     const std::size_t i = std::min(static_cast<std::size_t>(at), n - 2);
     return glm::mix(keys[i], keys[i + 1], at - static_cast<float>(i));
 }
+// What one frame does to every particle of a system.
+struct LifeStep {
+    float dt;
+    float slow;
+    glm::vec3 gravity;
+    glm::vec3 carried;
+    const glm::vec4* colorKeys;  // two or more, else null
+    std::size_t colorCount;
+    const float* sizes;  // ParticleSystem::kSizeTableSteps + 1 samples, or null
+};
+
+// Ages, moves and tints in one pass; the dead are dropped as it goes and the
+// living keep their order. One copy per set of features, so that a feature
+// that is off costs nothing per particle. Returns how many live on.
+template <bool Tint, bool Sizes, bool Spins>
+std::size_t Advance(std::vector<Particle>& particles, const LifeStep& step) {
+    Particle* all = particles.data();
+    const std::size_t count = particles.size();
+    const float dt = step.dt;
+    const float colorSpan = static_cast<float>(step.colorCount) - 1.0f;
+    constexpr int kSteps = ParticleSystem::kSizeTableSteps;
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r < count; ++r) {
+        Particle& p = all[r];
+        p.age += dt;
+        if (p.age >= p.lifetime) continue;
+        p.velocity = p.velocity * step.slow + step.gravity;
+        p.position += p.velocity * dt + step.carried;
+        if constexpr (Spins) p.rotation += p.spin * dt;
+        if constexpr (Tint || Sizes) {
+            const float life = p.age / p.lifetime;
+            if constexpr (Tint) {
+                const float at = life * colorSpan;
+                const std::size_t i = std::min(static_cast<std::size_t>(at), step.colorCount - 2);
+                p.color = p.birthColor * glm::mix(step.colorKeys[i], step.colorKeys[i + 1], at - static_cast<float>(i));
+            }
+            if constexpr (Sizes) {
+                const float at = life * static_cast<float>(kSteps);
+                const int i = std::min(static_cast<int>(at), kSteps - 1);
+                const float* t = step.sizes;
+                p.size = p.birthSize * (t[i] + (t[i + 1] - t[i]) * (at - static_cast<float>(i)));
+            }
+        }
+        if (kept != r) all[kept] = p;
+        ++kept;
+    }
+    return kept;
+}
+
 }  // namespace
 
 void ParticleSystem::Simulate(float dt) {
@@ -108,40 +157,20 @@ void ParticleSystem::Simulate(float dt) {
     const glm::vec3 gravity(0.0f, -9.81f * gravityModifier * dt, 0.0f);
     // Exact for any frame length: v(t) = v0 * exp(-drag t).
     const float slow = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
-    const glm::vec4* colorKeys = colorOverLife.data();
+    // One colour key tints each particle at birth, for good.
     const std::size_t colorCount = colorOverLife.size();
-    const float* sizes = s.sizes.values.empty() ? nullptr : s.sizes.values.data();
-    const bool overLife = colorCount > 0 || sizes;
-    // Ages, moves and tints in one pass; the dead are dropped as it goes, the
-    // living keep their order.
-    Particle* all = s.particles.data();
-    const std::size_t count = s.particles.size();
+    const LifeStep step{dt, slow, gravity, carried, colorCount > 1 ? colorOverLife.data() : nullptr, colorCount,
+                        s.sizes.values.empty() ? nullptr : s.sizes.values.data()};
+    const bool tint = step.colorKeys != nullptr, sizes = step.sizes != nullptr, spins = spin != 0.0f;
     std::size_t kept = 0;
-    for (std::size_t r = 0; r < count; ++r) {
-        Particle& p = all[r];
-        p.age += dt;
-        if (p.age >= p.lifetime) continue;
-        p.velocity = p.velocity * slow + gravity;
-        p.position += p.velocity * dt + carried;
-        p.rotation += p.spin * dt;
-        if (overLife) {
-            const float life = p.age / p.lifetime;
-            if (colorCount > 1) {  // Gradient, by hand: this loop runs for every live particle
-                const float at = life * static_cast<float>(colorCount - 1);
-                const std::size_t i = std::min(static_cast<std::size_t>(at), colorCount - 2);
-                p.color = p.birthColor * glm::mix(colorKeys[i], colorKeys[i + 1], at - static_cast<float>(i));
-            } else if (colorCount == 1) {
-                p.color = p.birthColor * colorKeys[0];
-            }
-            if (sizes) {
-                const float at = life * static_cast<float>(kSizeTableSteps);
-                const int i = std::min(static_cast<int>(at), kSizeTableSteps - 1);
-                p.size = p.birthSize * (sizes[i] + (sizes[i + 1] - sizes[i]) * (at - static_cast<float>(i)));
-            }
-        }
-        if (kept != r) all[kept] = p;
-        ++kept;
-    }
+    if (tint && sizes)
+        kept = spins ? Advance<true, true, true>(s.particles, step) : Advance<true, true, false>(s.particles, step);
+    else if (tint)
+        kept = spins ? Advance<true, false, true>(s.particles, step) : Advance<true, false, false>(s.particles, step);
+    else if (sizes)
+        kept = spins ? Advance<false, true, true>(s.particles, step) : Advance<false, true, false>(s.particles, step);
+    else
+        kept = spins ? Advance<false, false, true>(s.particles, step) : Advance<false, false, false>(s.particles, step);
     s.particles.resize(kept);
 
     if (!s.playing) return;

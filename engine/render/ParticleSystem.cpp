@@ -89,53 +89,46 @@ inline glm::vec4 Gradient(const glm::vec4* keys, std::size_t n, float life) {
     const std::size_t i = std::min(static_cast<std::size_t>(at), n - 2);
     return glm::mix(keys[i], keys[i + 1], at - static_cast<float>(i));
 }
-// What one frame does to every particle of a system.
-struct LifeStep {
-    float dt;
-    float slow;
-    glm::vec3 gravity;
-    glm::vec3 carried;
-    const glm::vec4* colorKeys;  // two or more, else null
-    std::size_t colorCount;
-    const float* sizes;  // ParticleSystem::kSizeTableSteps + 1 samples, or null
-};
-
-// Ages, moves and tints in one pass; the dead are dropped as it goes and the
-// living keep their order. One copy per set of features, so that a feature
-// that is off costs nothing per particle. Returns how many live on.
-template <bool Tint, bool Sizes, bool Spins>
-std::size_t Advance(std::vector<Particle>& particles, const LifeStep& step) {
+// Ages and moves every particle of a system by one frame; the dead are
+// dropped as it goes and the living keep their order. Returns how many live on.
+template <bool Spins>
+std::size_t Advance(std::vector<Particle>& particles, float dt, float slow, const glm::vec3& gravity,
+                    const glm::vec3& carried) {
     Particle* all = particles.data();
     const std::size_t count = particles.size();
-    const float dt = step.dt;
-    const float colorSpan = static_cast<float>(step.colorCount) - 1.0f;
-    constexpr int kSteps = ParticleSystem::kSizeTableSteps;
     std::size_t kept = 0;
     for (std::size_t r = 0; r < count; ++r) {
         Particle& p = all[r];
         p.age += dt;
         if (p.age >= p.lifetime) continue;
-        p.velocity = p.velocity * step.slow + step.gravity;
-        p.position += p.velocity * dt + step.carried;
+        p.velocity = p.velocity * slow + gravity;
+        p.position += p.velocity * dt + carried;
         if constexpr (Spins) p.rotation += p.spin * dt;
-        if constexpr (Tint || Sizes) {
-            const float life = p.age / p.lifetime;
-            if constexpr (Tint) {
-                const float at = life * colorSpan;
-                const std::size_t i = std::min(static_cast<std::size_t>(at), step.colorCount - 2);
-                p.color = p.birthColor * glm::mix(step.colorKeys[i], step.colorKeys[i + 1], at - static_cast<float>(i));
-            }
-            if constexpr (Sizes) {
-                const float at = life * static_cast<float>(kSteps);
-                const int i = std::min(static_cast<int>(at), kSteps - 1);
-                const float* t = step.sizes;
-                p.size = p.birthSize * (t[i] + (t[i + 1] - t[i]) * (at - static_cast<float>(i)));
-            }
-        }
         if (kept != r) all[kept] = p;
         ++kept;
     }
     return kept;
+}
+
+// Colour and size at each particle's age. One copy per set of features, so
+// that one that is off costs nothing per particle.
+template <bool Tint, bool Sizes>
+void Looks(std::vector<Particle>& particles, const glm::vec4* colorKeys, std::size_t colorCount, const float* sizes) {
+    const float colorSpan = static_cast<float>(colorCount) - 1.0f;
+    constexpr int kSteps = ParticleSystem::kSizeTableSteps;
+    for (Particle& p : particles) {
+        const float life = p.age < p.lifetime ? p.age / p.lifetime : 1.0f;  // one born with no life
+        if constexpr (Tint) {
+            const float at = life * colorSpan;
+            const std::size_t i = std::min(static_cast<std::size_t>(at), colorCount - 2);
+            p.color = p.birthColor * glm::mix(colorKeys[i], colorKeys[i + 1], at - static_cast<float>(i));
+        }
+        if constexpr (Sizes) {
+            const float at = life * static_cast<float>(kSteps);
+            const int i = std::min(static_cast<int>(at), kSteps - 1);
+            p.size = p.birthSize * (sizes[i] + (sizes[i + 1] - sizes[i]) * (at - static_cast<float>(i)));
+        }
+    }
 }
 
 }  // namespace
@@ -157,21 +150,10 @@ void ParticleSystem::Simulate(float dt) {
     const glm::vec3 gravity(0.0f, -9.81f * gravityModifier * dt, 0.0f);
     // Exact for any frame length: v(t) = v0 * exp(-drag t).
     const float slow = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
-    // One colour key tints each particle at birth, for good.
-    const std::size_t colorCount = colorOverLife.size();
-    const LifeStep step{dt, slow, gravity, carried, colorCount > 1 ? colorOverLife.data() : nullptr, colorCount,
-                        s.sizes.values.empty() ? nullptr : s.sizes.values.data()};
-    const bool tint = step.colorKeys != nullptr, sizes = step.sizes != nullptr, spins = spin != 0.0f;
-    std::size_t kept = 0;
-    if (tint && sizes)
-        kept = spins ? Advance<true, true, true>(s.particles, step) : Advance<true, true, false>(s.particles, step);
-    else if (tint)
-        kept = spins ? Advance<true, false, true>(s.particles, step) : Advance<true, false, false>(s.particles, step);
-    else if (sizes)
-        kept = spins ? Advance<false, true, true>(s.particles, step) : Advance<false, true, false>(s.particles, step);
-    else
-        kept = spins ? Advance<false, false, true>(s.particles, step) : Advance<false, false, false>(s.particles, step);
+    const std::size_t kept = spin != 0.0f ? Advance<true>(s.particles, dt, slow, gravity, carried)
+                                          : Advance<false>(s.particles, dt, slow, gravity, carried);
     s.particles.resize(kept);
+    s.looksStale = true;
 
     if (!s.playing) return;
     const float cycle = std::max(duration, 1e-3f);
@@ -221,6 +203,26 @@ float ParticleSystem::Spread(Random& random, float value, float spread) const {
 
 glm::vec4 ParticleSystem::ColorAt(float life) const {
     return Gradient(colorOverLife.data(), colorOverLife.size(), std::clamp(life, 0.0f, 1.0f));
+}
+
+const std::vector<Particle>& ParticleSystem::Particles() const {
+    if (state_->looksStale) UpdateLooks();
+    return state_->particles;
+}
+
+void ParticleSystem::UpdateLooks() const {
+    State& s = *state_;
+    s.looksStale = false;
+    // One colour key tints each particle at birth, for good.
+    const std::size_t colorCount = colorOverLife.size();
+    const glm::vec4* colorKeys = colorCount > 1 ? colorOverLife.data() : nullptr;
+    const float* sizes = s.sizes.values.empty() ? nullptr : s.sizes.values.data();
+    if (colorKeys && sizes)
+        Looks<true, true>(s.particles, colorKeys, colorCount, sizes);
+    else if (colorKeys)
+        Looks<true, false>(s.particles, colorKeys, colorCount, sizes);
+    else if (sizes)
+        Looks<false, true>(s.particles, colorKeys, colorCount, sizes);
 }
 
 void ParticleSystem::TakeSizeTable() {

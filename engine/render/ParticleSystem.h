@@ -112,7 +112,9 @@ public:
     bool IsAlive() const { return state_->playing || !state_->particles.empty(); }
     float CycleTime() const { return state_->time; }  // seconds into the current cycle
 
-    const std::vector<Particle>& Particles() const { return state_->particles; }
+    // The live particles, their colour and size brought to their age first:
+    // looks are made for whoever reads them (the renderer), not every frame.
+    const std::vector<Particle>& Particles() const;
     int ParticleCount() const { return static_cast<int>(state_->particles.size()); }
 
     // Advances by dt seconds: ages and moves live particles, then emits.
@@ -137,17 +139,20 @@ private:
         float pending = 0.0f;  // fractional particles owed by the rate
         bool burstDone = false;
         bool placed = false;   // lastOrigin holds where the emitter was last frame
+        bool looksStale = false;  // colours and sizes lag the particles' ages
         glm::vec3 lastOrigin{0.0f};
     };
     template <class F>
     void ForSelfAndChildren(bool withChildren, F&& call);
     void Emit(int count);
     void TakeSizeTable();
+    void UpdateLooks() const;
     glm::vec3 Direction(Random& random) const;
     float Spread(Random& random, float value, float spread) const;
     glm::vec4 ColorAt(float life) const;
 
-    ResetOnCopy<State> state_;
+    // Mutable for the looks, brought up to date when read.
+    mutable ResetOnCopy<State> state_;
 };
 
 }  // namespace engine

@@ -64,14 +64,14 @@ void InterpolateStereo(const float* samples, double position, double step, float
 void SoftwareMixer::Mix(std::span<AudioSource* const> sources, float masterGain, std::span<float> stereo) {
     const std::size_t frames = stereo.size() / 2;
     std::fill(stereo.begin(), stereo.end(), 0.0f);
-    mono_.assign(frames, 0.0f);
-
     heard_.clear();
     for (AudioSource* source : sources) {
         const float gain = source->EffectiveGain() * masterGain;
         const float speed = source->Speed();
         source->ForEachVoice([&](AudioVoice& v) { heard_.push_back(Heard{&v, gain * v.volumeScale, speed}); });
     }
+    if (heard_.empty()) return;  // silence needs no mixing
+    mono_.assign(frames, 0.0f);
     if (heard_.size() > kMaxAudibleVoices) {
         // The loudest are heard; the rest keep time, so they still end when they would.
         std::nth_element(heard_.begin(), heard_.begin() + kMaxAudibleVoices, heard_.end(),
@@ -173,9 +173,11 @@ bool SoftwareMixer::MixVoice(const AudioClip& clip, double& position, float pitc
 }
 
 void SoftwareMixer::Clamp(std::span<float> samples) {
-    // Written without branches so that it compiles to plain vector code; NaN becomes silence.
+    // Written so that it compiles to plain vector code (max, min, a mask):
+    // NaN becomes silence.
     for (float& s : samples) {
-        const float c = std::min(std::max(s, -1.0f), 1.0f);
+        const float low = s > -1.0f ? s : -1.0f;
+        const float c = low < 1.0f ? low : 1.0f;
         s = s == s ? c : 0.0f;
     }
 }

@@ -59,17 +59,29 @@ void InterpolateStereo(const float* samples, double position, double step, float
     }
 }
 
+// Written as selects so that loops of it compile to plain vector code (max,
+// min, a mask): NaN becomes silence.
+inline float ClampSample(float s) {
+    const float low = s > -1.0f ? s : -1.0f;
+    const float c = low < 1.0f ? low : 1.0f;
+    return s == s ? c : 0.0f;
+}
+
 }  // namespace
 
 void SoftwareMixer::Mix(std::span<AudioSource* const> sources, float masterGain, std::span<float> stereo) {
     const std::size_t frames = stereo.size() / 2;
-    std::fill(stereo.begin(), stereo.end(), 0.0f);
     heard_.clear();
+    bool anyStereo = false;
     for (AudioSource* source : sources) {
         const float gain = source->EffectiveGain() * masterGain;
         const float speed = source->Speed();
-        source->ForEachVoice([&](AudioVoice& v) { heard_.push_back(Heard{&v, gain * v.volumeScale, speed}); });
+        source->ForEachVoice([&](AudioVoice& v) {
+            heard_.push_back(Heard{&v, gain * v.volumeScale, speed});
+            anyStereo = anyStereo || v.clip->Channels() == 2;
+        });
     }
+    if (heard_.empty() || anyStereo) std::fill(stereo.begin(), stereo.end(), 0.0f);
     if (heard_.empty()) return;  // silence needs no mixing
     mono_.assign(frames, 0.0f);
     if (heard_.size() > kMaxAudibleVoices) {
@@ -89,11 +101,17 @@ void SoftwareMixer::Mix(std::span<AudioSource* const> sources, float masterGain,
     if (anyEnded)
         for (AudioSource* source : sources) source->DropEndedVoices();
 
-    for (std::size_t f = 0; f < frames; ++f) {
-        stereo[2 * f] += mono_[f];
-        stereo[2 * f + 1] += mono_[f];
+    // The mono bus to both sides, clamped in the same pass.
+    const float* mono = mono_.data();
+    float* out = stereo.data();
+    if (anyStereo) {
+        for (std::size_t f = 0; f < frames; ++f) {
+            out[2 * f] = ClampSample(out[2 * f] + mono[f]);
+            out[2 * f + 1] = ClampSample(out[2 * f + 1] + mono[f]);
+        }
+    } else {
+        for (std::size_t f = 0; f < frames; ++f) out[2 * f] = out[2 * f + 1] = ClampSample(mono[f]);
     }
-    Clamp(stereo);
 }
 
 bool SoftwareMixer::MixVoice(const AudioClip& clip, double& position, float pitch, bool loop, float gain,
@@ -173,13 +191,7 @@ bool SoftwareMixer::MixVoice(const AudioClip& clip, double& position, float pitc
 }
 
 void SoftwareMixer::Clamp(std::span<float> samples) {
-    // Written so that it compiles to plain vector code (max, min, a mask):
-    // NaN becomes silence.
-    for (float& s : samples) {
-        const float low = s > -1.0f ? s : -1.0f;
-        const float c = low < 1.0f ? low : 1.0f;
-        s = s == s ? c : 0.0f;
-    }
+    for (float& s : samples) s = ClampSample(s);
 }
 
 void SoftwareMixer::ToInt16(std::span<const float> in, std::span<std::int16_t> out) {

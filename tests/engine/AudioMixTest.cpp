@@ -266,6 +266,28 @@ TEST_F(AudioMixTest, ResamplingIsTheSameWhateverTheBlockSizes) {
     }
 }
 
+TEST_F(AudioMixTest, AStereoClipKeepsItsSidesUnderTheMonoOnesAndTheSumIsClamped) {
+    struct Case { float left, right, mono; float expectLeft, expectRight; };
+    for (const Case& c : std::vector<Case>{{0.25f, -0.25f, 0.5f, 0.75f, 0.25f}, {0.3f, -0.9f, 0.9f, 1.0f, 0.0f},
+                                           {-0.8f, 0.1f, -0.5f, -1.0f, -0.4f}}) {
+        std::vector<float> lr;  // interleaved left, right
+        for (int f = 0; f < 100; ++f) lr.insert(lr.end(), {c.left, c.right});
+        AudioSource* wide = Speaker(AudioClip::FromSamples("wide", kRate, 2, lr));
+        wide->Play();
+        AudioSource* flat = Speaker(Constant(c.mono, 100));
+        flat->Play();
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<float> stereo(8, 0.7f);  // whatever the buffer held is overwritten
+            AudioSystem::Instance().Render(stereo);
+            for (int f = 0; f < 4; ++f) {
+                EXPECT_FLOAT_EQ(stereo[2 * f], c.expectLeft) << c.left << " + " << c.mono;
+                EXPECT_FLOAT_EQ(stereo[2 * f + 1], c.expectRight) << c.right << " + " << c.mono;
+            }
+        }
+        for (AudioSource* s : {wide, flat}) scene.DestroyImmediate(&s->Owner());
+    }
+}
+
 TEST_F(AudioMixTest, OneClipStartedAgainAtOnceIsHeardOnceAndHasFourVoicesAtMost) {
     // Sounds of effects: each on its own source, as the effects play them.
     auto clip = Constant(0.1f, 500);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "bench/FrameCount.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -56,7 +57,7 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     for (auto _ : state) game.Frame();
     state.counters["runs"] = game.bot->Runs();
 }
-BENCHMARK(BM_RunningLevelFrame);
+BENCHMARK(BM_RunningLevelFrame)->Apply(FramesFromEnvironment);
 
 // A frame of a running level with the interface up and coins flying: every
 // half second ten coins start toward the HUD counter from the character, as
@@ -79,7 +80,7 @@ void BM_HudFrameWithCoins(benchmark::State& state) {
     }
     state.counters["coins_sent"] = static_cast<double>(coins->CoinsSent());
 }
-BENCHMARK(BM_HudFrameWithCoins);
+BENCHMARK(BM_HudFrameWithCoins)->Apply(FramesFromEnvironment);
 
 // The interface alone, in the same scene with coins in the air: every root
 // canvas laid out, as each frame's late update does, then one hit test (which

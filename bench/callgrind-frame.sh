@@ -5,13 +5,15 @@
 # the optimised build folds the loop's frame into the BM_ function.
 #   bench/callgrind-frame.sh [BENCH_BINARY] [FILTER] [MIN_TIME_SECONDS]
 # The count depends on how far the session gets (menus and end screens cost
-# differently): compare two builds at about the same number of frames, giving
-# the slower one a longer MIN_TIME.
+# differently): compare two builds over the same frames, by setting
+# FD_BENCH_FRAMES=N (exactly N iterations; MIN_TIME is then ignored).
+#   FD_BENCH_FRAMES=1500 bench/callgrind-frame.sh "" BM_RunningLevelFrameWithEffects
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bench="${1:-$root/build/default/bench/fd_bench}"
-filter="${2:-HudFrame|RunningLevelFrame}"
+[[ -n "$bench" ]] || bench="$root/build/default/bench/fd_bench"
+filter="${2:-BM_HudFrameWithCoins|BM_RunningLevelFrame|BM_RunningLevelFrameWithEffects}"
 minTime="${3:-3}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -20,7 +22,7 @@ for name in $(echo "$filter" | tr '|' ' '); do
     valgrind --tool=callgrind --callgrind-out-file="$out/$name.cg" \
         --toggle-collect='automation::GameHost::RunFrame()' \
         --toggle-collect='automation::AutoPlayer::AfterFrame()' \
-        "$bench" --benchmark_filter="$name" --benchmark_min_time="$minTime" >/dev/null 2>"$out/$name.log" || {
+        "$bench" --benchmark_filter="^$name(/|\$)" --benchmark_min_time="$minTime" >/dev/null 2>"$out/$name.log" || {
         echo "$name: the benchmark failed under callgrind:" >&2
         tail -n 20 "$out/$name.log" >&2
         exit 1

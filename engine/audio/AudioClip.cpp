@@ -41,6 +41,33 @@ void AudioClip::AfterLoad(AssetProblems& problems) {
     sampleRate_ = Synth::kSampleRate;
     channels_ = 1;
     samples_ = std::move(samples);
+    resampled_.clear();
+    resampledRate_ = 0;
+}
+
+const std::vector<float>& AudioClip::SamplesAt(int rate) const {
+    if (rate == sampleRate_ || rate <= 0 || sampleRate_ <= 0) return samples_;
+    if (rate == resampledRate_) return resampled_;
+    const std::size_t length = static_cast<std::size_t>(FrameCount());
+    const double step = static_cast<double>(sampleRate_) / rate;
+    // Output frame k sounds the clip at k x step, while that is inside the clip.
+    std::size_t frames = static_cast<std::size_t>(std::ceil(static_cast<double>(length) / step));
+    while (frames > 0 && static_cast<double>(frames - 1) * step >= static_cast<double>(length)) --frames;
+    while (static_cast<double>(frames) * step < static_cast<double>(length)) ++frames;
+    const std::size_t channels = static_cast<std::size_t>(channels_);
+    resampled_.resize(frames * channels);
+    for (std::size_t k = 0; k < frames; ++k) {
+        const double p = static_cast<double>(k) * step;
+        const std::size_t i = static_cast<std::size_t>(p);
+        const float t = static_cast<float>(p - static_cast<double>(i));
+        for (std::size_t c = 0; c < channels; ++c) {
+            const float a = samples_[i * channels + c];
+            const float b = i + 1 < length ? samples_[(i + 1) * channels + c] : 0.0f;
+            resampled_[k * channels + c] = a + (b - a) * t;
+        }
+    }
+    resampledRate_ = rate;
+    return resampled_;
 }
 
 std::string AudioClip::Name() const {

@@ -38,6 +38,10 @@ public:
     int FrameCount() const { return channels_ > 0 ? static_cast<int>(samples_.size()) / channels_ : 0; }
     float Length() const { return sampleRate_ > 0 ? static_cast<float>(FrameCount()) / sampleRate_ : 0.0f; }
     const std::vector<float>& Samples() const { return samples_; }
+    // The clip as heard at `rate` (linear resampling, played once: past the
+    // last sample lies silence), made on first use and kept. The clip itself
+    // when the rates agree.
+    const std::vector<float>& SamplesAt(int rate) const;
     // One channel of one frame; a mono clip answers the same for both channels.
     float Sample(int frame, int channel) const {
         return samples_[static_cast<std::size_t>(frame) * channels_ + (channel < channels_ ? channel : 0)];
@@ -49,6 +53,8 @@ private:
     int sampleRate_ = 0;
     int channels_ = 1;
     std::vector<float> samples_;
+    mutable std::vector<float> resampled_;
+    mutable int resampledRate_ = 0;
 };
 
 }  // namespace engine

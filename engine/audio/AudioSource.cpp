@@ -5,7 +5,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SoftwareMixer.h"
 #include "engine/serial/FieldVisitor.h"
 
 namespace engine {
@@ -54,21 +53,32 @@ void AudioSource::OnUpdate() { AudioSystem::Instance().Pump(); }
 
 void AudioSource::Play() {
     if (!clip || !state_->registered) return;  // an inactive source cannot play
-    state_->main = Voice{clip, 0.0, 1.0f, loop};
-    state_->mainPlaying = true;
+    State& s = *state_;
+    // A restart replaces this source's own sound: only the others count against the limits.
+    s.mainPlaying = false;
+    AudioSystem& system = AudioSystem::Instance();
+    if (!loop && !system.AdmitVoice(*clip)) {
+        s.main = AudioVoice{};
+        return;
+    }
+    s.main = AudioVoice{clip, 0.0, 1.0f, loop, false, system.NextVoiceSerial()};
+    s.mainPlaying = true;
 }
 
 void AudioSource::Stop() {
     state_->mainPlaying = false;
-    state_->main = Voice{};
+    state_->main = AudioVoice{};
     state_->oneShots.clear();
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     if (!oneShot || !state_->registered) return;
+    AudioSystem& system = AudioSystem::Instance();
+    if (!system.AdmitVoice(*oneShot)) return;
     auto& shots = state_->oneShots;
     if (shots.size() >= kMaxOneShots) shots.erase(shots.begin());
-    shots.push_back(Voice{std::move(oneShot), 0.0, std::max(volumeScale, 0.0f), false});
+    shots.push_back(AudioVoice{std::move(oneShot), 0.0, std::max(volumeScale, 0.0f), false, false,
+                               system.NextVoiceSerial()});
 }
 
 bool AudioSource::IsPlaying() const { return state_->mainPlaying || !state_->oneShots.empty(); }
@@ -86,19 +96,15 @@ float AudioSource::EffectiveGain() const {
     return gain;
 }
 
-void AudioSource::MixInto(std::span<float> stereo, int outputRate, float gain) {
+float AudioSource::Speed() const { return std::clamp(pitch, kMinPitch, kMaxPitch); }
+
+void AudioSource::DropEndedVoices() {
     State& s = *state_;
-    const float speed = std::clamp(pitch, kMinPitch, kMaxPitch);
-    if (s.mainPlaying) {
-        s.main.looping = loop;  // a loop switched off lets the sound run out
-        if (!SoftwareMixer::MixVoice(*s.main.clip, s.main.position, speed, s.main.looping, gain, stereo, outputRate)) {
-            s.mainPlaying = false;
-            s.main = Voice{};
-        }
+    if (s.mainPlaying && s.main.ended) {
+        s.mainPlaying = false;
+        s.main = AudioVoice{};
     }
-    std::erase_if(s.oneShots, [&](Voice& v) {
-        return !SoftwareMixer::MixVoice(*v.clip, v.position, speed, false, gain * v.volumeScale, stereo, outputRate);
-    });
+    std::erase_if(s.oneShots, [](const AudioVoice& v) { return v.ended; });
 }
 
 }  // namespace engine

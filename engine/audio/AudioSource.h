@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/audio/AudioVoice.h"
 #include "engine/core/Component.h"
 #include "engine/render/ResetOnCopy.h"
 
@@ -50,11 +51,23 @@ public:
     // Seconds into the main sound (0 when it is not playing).
     float PlaybackTime() const;
 
-    // Mixes `frames` stereo frames of every voice into `stereo` (added to it)
-    // at `gain`, and moves the voices on; voices that end are dropped.
-    void MixInto(std::span<float> stereo, int outputRate, float gain);
     // This source's gain before the listener: volume, mute and output group.
     float EffectiveGain() const;
+    // Playback speed, clamped to what the mixer takes.
+    float Speed() const;
+
+    // Every voice heard now (the main sound first), for the mixer and the
+    // voice limits; a voice marked ended goes at the next DropEndedVoices.
+    template <class F>
+    void ForEachVoice(F&& call) {
+        State& s = *state_;
+        if (s.mainPlaying) {
+            s.main.looping = loop;  // a loop switched off lets the sound run out
+            call(s.main);
+        }
+        for (AudioVoice& v : s.oneShots) call(v);
+    }
+    void DropEndedVoices();
 
 protected:
     void OnEnable() override;
@@ -62,16 +75,10 @@ protected:
     void OnUpdate() override;
 
 private:
-    struct Voice {
-        std::shared_ptr<AudioClip> clip;
-        double position = 0.0;  // in clip frames
-        float volumeScale = 1.0f;
-        bool looping = false;
-    };
     struct State {
         bool mainPlaying = false;
-        Voice main;
-        std::vector<Voice> oneShots;
+        AudioVoice main;
+        std::vector<AudioVoice> oneShots;
         bool registered = false;
     };
     ResetOnCopy<State> state_;

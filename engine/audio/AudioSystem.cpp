@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
@@ -86,6 +87,31 @@ void AudioSystem::Render(std::span<float> stereo) {
     // copied so that registration stays free to change it.
     mixing_ = sources_;
     mixer_.Mix(mixing_, Listening() ? 1.0f : 0.0f, stereo);
+}
+
+bool AudioSystem::AdmitVoice(const AudioClip& clip) {
+    const double retriggerFrames = kRetriggerSeconds * clip.SampleRate();
+    int count = 0;
+    AudioVoice* oldest = nullptr;
+    AudioSource* oldestSource = nullptr;
+    for (AudioSource* source : sources_) {
+        bool tooSoon = false;
+        source->ForEachVoice([&](AudioVoice& v) {
+            if (v.clip.get() != &clip || v.looping || v.ended) return;
+            if (v.position < retriggerFrames) tooSoon = true;
+            ++count;
+            if (!oldest || v.serial < oldest->serial) {
+                oldest = &v;
+                oldestSource = source;
+            }
+        });
+        if (tooSoon) return false;
+    }
+    if (count >= kMaxVoicesPerClip && oldest) {
+        oldest->ended = true;
+        oldestSource->DropEndedVoices();
+    }
+    return true;
 }
 
 void AudioSystem::Register(AudioSource* source) {

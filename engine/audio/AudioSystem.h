@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -12,6 +13,7 @@
 
 namespace engine {
 
+class AudioClip;
 class AudioListener;
 class AudioSource;
 
@@ -29,6 +31,12 @@ public:
 
     // Longest stretch one pump mixes; after a longer hitch the rest is skipped.
     static constexpr double kMaxPumpSeconds = 0.25;
+    // Voice limits for sounds that do not loop: one clip started again within
+    // this many seconds of sound is not started (a burst of effects in one
+    // frame is heard once, as loud), and a clip has at most this many voices
+    // (a new one ends the oldest). Loops (music) are never limited.
+    static constexpr double kRetriggerSeconds = 0.03;
+    static constexpr int kMaxVoicesPerClip = 4;
 
     static AudioSystem& Instance();
 
@@ -53,6 +61,12 @@ public:
 
     const std::vector<AudioSource*>& Sources() const { return sources_; }
 
+    // Whether a new non-looping voice of `clip` may start, by the limits
+    // above; makes room by ending the oldest voice of the clip when it has
+    // too many. Sources ask before they start a voice.
+    bool AdmitVoice(const AudioClip& clip);
+    std::uint64_t NextVoiceSerial() { return ++voiceSerial_; }
+
     void Register(AudioSource* source);
     void Register(AudioListener* listener);
     // Safe during shutdown, after the system itself is gone.
@@ -72,6 +86,7 @@ private:
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     std::vector<AudioSource*> mixing_;  // snapshot of the sources while they are mixed
+    std::uint64_t voiceSerial_ = 0;
     std::vector<float> buffer_;
     double lastPumpTime_ = -1.0;  // real time of the last pump, -1 before the first
     double framesOwed_ = 0.0;     // fractional frames carried between pumps

@@ -50,6 +50,7 @@ void ParticleSystem::Play(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
         State& s = *p.state_;
         if (s.playing) return;
+        p.TakeSizeTable();
         s.playing = true;
         s.time = 0.0f;
         s.pending = 0.0f;
@@ -80,27 +81,79 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::OnUpdate() { Simulate(engine::Time::DeltaTime()); }
 
+namespace {
+// The colour keys spread evenly over a life of 0..1.
+inline glm::vec4 Gradient(const glm::vec4* keys, std::size_t n, float life) {
+    if (n == 1) return keys[0];
+    const float at = life * static_cast<float>(n - 1);
+    const std::size_t i = std::min(static_cast<std::size_t>(at), n - 2);
+    return glm::mix(keys[i], keys[i + 1], at - static_cast<float>(i));
+}
+// Ages and moves every particle of a system by one frame; the dead are
+// dropped as it goes and the living keep their order. Returns how many live on.
+template <bool Spins>
+std::size_t Advance(std::vector<Particle>& particles, float dt, float slow, const glm::vec3& gravity,
+                    const glm::vec3& carried) {
+    Particle* all = particles.data();
+    const std::size_t count = particles.size();
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r < count; ++r) {
+        Particle& p = all[r];
+        p.age += dt;
+        if (p.age >= p.lifetime) continue;
+        p.velocity = p.velocity * slow + gravity;
+        p.position += p.velocity * dt + carried;
+        if constexpr (Spins) p.rotation += p.spin * dt;
+        if (kept != r) all[kept] = p;
+        ++kept;
+    }
+    return kept;
+}
+
+// Colour and size at each particle's age. One copy per set of features, so
+// that one that is off costs nothing per particle.
+template <bool Tint, bool Sizes>
+void Looks(std::vector<Particle>& particles, const glm::vec4* colorKeys, std::size_t colorCount, const float* sizes) {
+    const float colorSpan = static_cast<float>(colorCount) - 1.0f;
+    constexpr int kSteps = ParticleSystem::kSizeTableSteps;
+    for (Particle& p : particles) {
+        const float life = p.age < p.lifetime ? p.age / p.lifetime : 1.0f;  // one born with no life
+        if constexpr (Tint) {
+            const float at = life * colorSpan;
+            const std::size_t i = std::min(static_cast<std::size_t>(at), colorCount - 2);
+            p.color = p.birthColor * glm::mix(colorKeys[i], colorKeys[i + 1], at - static_cast<float>(i));
+        }
+        if constexpr (Sizes) {
+            const float at = life * static_cast<float>(kSteps);
+            const int i = std::min(static_cast<int>(at), kSteps - 1);
+            p.size = p.birthSize * (sizes[i] + (sizes[i + 1] - sizes[i]) * (at - static_cast<float>(i)));
+        }
+    }
+}
+
+}  // namespace
+
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     State& s = *state_;
-    const glm::vec3 origin = GetTransform().Position();
-    const glm::vec3 carried = localSpace && s.placed ? origin - s.lastOrigin : glm::vec3(0.0f);
-    s.lastOrigin = origin;
-    s.placed = true;
-    const glm::vec3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
+    if (!s.playing && s.particles.empty()) {
+        s.placed = false;
+        return;
+    }
+    glm::vec3 carried(0.0f);
+    if (localSpace) {
+        const glm::vec3 origin = GetTransform().Position();
+        if (s.placed) carried = origin - s.lastOrigin;
+        s.lastOrigin = origin;
+        s.placed = true;
+    }
+    const glm::vec3 gravity(0.0f, -9.81f * gravityModifier * dt, 0.0f);
     // Exact for any frame length: v(t) = v0 * exp(-drag t).
     const float slow = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
-    const bool colors = !colorOverLife.empty(), sizes = sizeOverLife.Length() > 0;
-    for (Particle& p : s.particles) {
-        p.age += dt;
-        p.velocity = p.velocity * slow + gravity * dt;
-        p.position += p.velocity * dt + carried;
-        p.rotation += p.spin * dt;
-        const float life = p.lifetime > 0.0f ? std::min(p.age / p.lifetime, 1.0f) : 1.0f;
-        if (colors) p.color = p.birthColor * ColorAt(life);
-        if (sizes) p.size = p.birthSize * sizeOverLife.Evaluate(life);
-    }
-    std::erase_if(s.particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    const std::size_t kept = spin != 0.0f ? Advance<true>(s.particles, dt, slow, gravity, carried)
+                                          : Advance<false>(s.particles, dt, slow, gravity, carried);
+    s.particles.resize(kept);
+    s.looksStale = true;
 
     if (!s.playing) return;
     const float cycle = std::max(duration, 1e-3f);
@@ -149,11 +202,39 @@ float ParticleSystem::Spread(Random& random, float value, float spread) const {
 }
 
 glm::vec4 ParticleSystem::ColorAt(float life) const {
-    const std::size_t n = colorOverLife.size();
-    if (n == 1) return colorOverLife[0];
-    const float at = std::clamp(life, 0.0f, 1.0f) * static_cast<float>(n - 1);
-    const std::size_t i = std::min(static_cast<std::size_t>(at), n - 2);
-    return glm::mix(colorOverLife[i], colorOverLife[i + 1], at - static_cast<float>(i));
+    return Gradient(colorOverLife.data(), colorOverLife.size(), std::clamp(life, 0.0f, 1.0f));
+}
+
+const std::vector<Particle>& ParticleSystem::Particles() const {
+    if (state_->looksStale) UpdateLooks();
+    return state_->particles;
+}
+
+void ParticleSystem::UpdateLooks() const {
+    State& s = *state_;
+    s.looksStale = false;
+    // One colour key tints each particle at birth, for good.
+    const std::size_t colorCount = colorOverLife.size();
+    const glm::vec4* colorKeys = colorCount > 1 ? colorOverLife.data() : nullptr;
+    const float* sizes = s.sizes.values.empty() ? nullptr : s.sizes.values.data();
+    if (colorKeys && sizes)
+        Looks<true, true>(s.particles, colorKeys, colorCount, sizes);
+    else if (colorKeys)
+        Looks<true, false>(s.particles, colorKeys, colorCount, sizes);
+    else if (sizes)
+        Looks<false, true>(s.particles, colorKeys, colorCount, sizes);
+}
+
+void ParticleSystem::TakeSizeTable() {
+    SizeTable& table = state_->sizes;
+    const std::span<const Keyframe> keys = sizeOverLife.Keys();
+    if (std::equal(keys.begin(), keys.end(), table.keys.begin(), table.keys.end())) return;  // a pooled copy playing again
+    table.keys.assign(keys.begin(), keys.end());
+    table.values.clear();
+    if (keys.empty()) return;
+    table.values.resize(kSizeTableSteps + 1);
+    for (int i = 0; i <= kSizeTableSteps; ++i)
+        table.values[i] = sizeOverLife.Evaluate(static_cast<float>(i) / kSizeTableSteps);
 }
 
 void ParticleSystem::Emit(int count) {
@@ -166,7 +247,7 @@ void ParticleSystem::Emit(int count) {
     const glm::vec3 scale = t.LossyScale();
     Random& random = Random::Shared();
     const glm::vec4 birthTint = colorOverLife.empty() ? glm::vec4(1.0f) : ColorAt(0.0f);
-    const float birthScale = sizeOverLife.Length() > 0 ? sizeOverLife.Evaluate(0.0f) : 1.0f;
+    const float birthScale = s.sizes.values.empty() ? 1.0f : s.sizes.values.front();
     for (int i = 0; i < count; ++i) {
         const glm::vec3 local = Direction(random);
         Particle p;

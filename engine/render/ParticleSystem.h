@@ -85,8 +85,10 @@ public:
     // evenly from birth to death. Empty: no change.
     std::vector<glm::vec4> colorOverLife;
     // Multiplies the start size over each particle's life (time 0 at birth,
-    // 1 at death). No keys: no change.
+    // 1 at death). No keys: no change. Read when the system starts playing
+    // (sampled into kSizeTableSteps even steps), not for every particle.
     AnimationCurve sizeOverLife;
+    static constexpr int kSizeTableSteps = 128;
     bool localSpace = false;     // live particles follow the emitter's moves (an aura on a runner)
     ParticleSpot spot = ParticleSpot::Soft;
     std::shared_ptr<Material> material;
@@ -110,7 +112,9 @@ public:
     bool IsAlive() const { return state_->playing || !state_->particles.empty(); }
     float CycleTime() const { return state_->time; }  // seconds into the current cycle
 
-    const std::vector<Particle>& Particles() const { return state_->particles; }
+    // The live particles, their colour and size brought to their age first:
+    // looks are made for whoever reads them (the renderer), not every frame.
+    const std::vector<Particle>& Particles() const;
     int ParticleCount() const { return static_cast<int>(state_->particles.size()); }
 
     // Advances by dt seconds: ages and moves live particles, then emits.
@@ -122,23 +126,33 @@ protected:
     void OnUpdate() override;
 
 private:
+    // sizeOverLife as sampled, with the keys it was sampled from.
+    struct SizeTable {
+        std::vector<Keyframe> keys;
+        std::vector<float> values;  // kSizeTableSteps + 1 samples from life 0 to 1
+    };
     struct State {
         std::vector<Particle> particles;
+        SizeTable sizes;  // no values: no size over life
         bool playing = false;
         float time = 0.0f;
         float pending = 0.0f;  // fractional particles owed by the rate
         bool burstDone = false;
         bool placed = false;   // lastOrigin holds where the emitter was last frame
+        bool looksStale = false;  // colours and sizes lag the particles' ages
         glm::vec3 lastOrigin{0.0f};
     };
     template <class F>
     void ForSelfAndChildren(bool withChildren, F&& call);
     void Emit(int count);
+    void TakeSizeTable();
+    void UpdateLooks() const;
     glm::vec3 Direction(Random& random) const;
     float Spread(Random& random, float value, float spread) const;
     glm::vec4 ColorAt(float life) const;
 
-    ResetOnCopy<State> state_;
+    // Mutable for the looks, brought up to date when read.
+    mutable ResetOnCopy<State> state_;
 };
 
 }  // namespace engine

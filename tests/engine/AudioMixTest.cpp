@@ -239,4 +239,108 @@ TEST_F(AudioMixTest, PumpingFollowsTheRealClockEvenWhenTheGameClockStops) {
         << "a long hitch is not made up";
 }
 
+TEST_F(AudioMixTest, ResamplingIsTheSameWhateverTheBlockSizes) {
+    // A ramp read at each rate and pitch, mixed in blocks of uneven sizes,
+    // matches linear interpolation at k x step for every output frame k.
+    std::vector<float> ramp;
+    for (int i = 0; i < 64; ++i) ramp.push_back(static_cast<float>(i * i) / 4096.0f);
+    struct Case { int clipRate; float pitch; };
+    for (const Case& c : std::vector<Case>{{kRate, 1.0f}, {kRate / 2, 1.0f}, {kRate / 2, 0.75f}, {kRate, 0.3f},
+                                           {kRate, 1.5f}, {2 * kRate, 1.0f}}) {
+        AudioSource* s = Speaker(AudioClip::FromSamples("ramp", c.clipRate, 1, ramp));
+        s->pitch = c.pitch;
+        s->Play();
+        const double step = static_cast<double>(c.clipRate) / kRate * c.pitch;
+        std::vector<float> heard;
+        for (int block = 1; s->IsPlaying(); block = block % 7 + 2)
+            for (float v : Render(block)) heard.push_back(v);
+        for (std::size_t k = 0; k < heard.size(); ++k) {
+            const double p = static_cast<double>(k) * step;
+            const std::size_t i = static_cast<std::size_t>(p);
+            const float a = i < ramp.size() ? ramp[i] : 0.0f;
+            const float b = i + 1 < ramp.size() ? ramp[i + 1] : 0.0f;
+            const float expected = i < ramp.size() ? a + (b - a) * static_cast<float>(p - i) : 0.0f;
+            ASSERT_NEAR(heard[k], expected, 1e-6f) << "clip rate " << c.clipRate << " pitch " << c.pitch << " frame " << k;
+        }
+        scene.DestroyImmediate(&s->Owner());
+    }
+}
+
+TEST_F(AudioMixTest, AStereoClipKeepsItsSidesUnderTheMonoOnesAndTheSumIsClamped) {
+    struct Case { float left, right, mono; float expectLeft, expectRight; };
+    for (const Case& c : std::vector<Case>{{0.25f, -0.25f, 0.5f, 0.75f, 0.25f}, {0.3f, -0.9f, 0.9f, 1.0f, 0.0f},
+                                           {-0.8f, 0.1f, -0.5f, -1.0f, -0.4f}}) {
+        std::vector<float> lr;  // interleaved left, right
+        for (int f = 0; f < 100; ++f) lr.insert(lr.end(), {c.left, c.right});
+        AudioSource* wide = Speaker(AudioClip::FromSamples("wide", kRate, 2, lr));
+        wide->Play();
+        AudioSource* flat = Speaker(Constant(c.mono, 100));
+        flat->Play();
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<float> stereo(8, 0.7f);  // whatever the buffer held is overwritten
+            AudioSystem::Instance().Render(stereo);
+            for (int f = 0; f < 4; ++f) {
+                EXPECT_FLOAT_EQ(stereo[2 * f], c.expectLeft) << c.left << " + " << c.mono;
+                EXPECT_FLOAT_EQ(stereo[2 * f + 1], c.expectRight) << c.right << " + " << c.mono;
+            }
+        }
+        for (AudioSource* s : {wide, flat}) scene.DestroyImmediate(&s->Owner());
+    }
+}
+
+TEST_F(AudioMixTest, OneClipStartedAgainAtOnceIsHeardOnceAndHasFourVoicesAtMost) {
+    // Sounds of effects: each on its own source, as the effects play them.
+    auto clip = Constant(0.1f, 500);
+    struct Case { int gapFrames; bool secondPlays; };
+    for (const Case& c : std::vector<Case>{{0, false}, {20, false}, {40, true}}) {
+        AudioSource* first = Speaker(clip);
+        first->Play();
+        Render(c.gapFrames);
+        AudioSource* second = Speaker(clip);
+        second->Play();
+        AudioSource* shot = Speaker();
+        shot->PlayOneShot(clip);
+        EXPECT_EQ(second->IsPlaying(), c.secondPlays) << c.gapFrames << " frames apart";
+        EXPECT_EQ(shot->IsPlaying(), false) << "the second start in one frame is dropped, one-shot or not";
+        EXPECT_FLOAT_EQ(Render(1)[0], c.secondPlays ? 0.2f : 0.1f) << c.gapFrames;
+        for (AudioSource* s : {first, second, shot}) scene.DestroyImmediate(&s->Owner());
+    }
+
+    std::vector<AudioSource*> speakers;
+    for (int i = 0; i < 5; ++i) {
+        speakers.push_back(Speaker(clip));
+        speakers.back()->Play();
+        Render(40);
+    }
+    EXPECT_FALSE(speakers[0]->IsPlaying()) << "the fifth voice ends the oldest";
+    for (int i = 1; i < 5; ++i) EXPECT_TRUE(speakers[i]->IsPlaying()) << i;
+    EXPECT_FLOAT_EQ(Render(1)[0], 0.4f);
+    for (AudioSource* s : speakers) scene.DestroyImmediate(&s->Owner());
+
+    speakers.clear();
+    for (int i = 0; i < 6; ++i) {
+        speakers.push_back(Speaker(clip));
+        speakers.back()->loop = true;
+        speakers.back()->Play();
+    }
+    EXPECT_FLOAT_EQ(Render(1)[0], 0.6f) << "loops are never limited";
+}
+
+TEST_F(AudioMixTest, BeyondTheVoiceCapTheQuietestAreSilentYetEndOnTime) {
+    const int count = static_cast<int>(SoftwareMixer::kMaxAudibleVoices) + 6;
+    std::vector<AudioSource*> speakers;
+    float loudest = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        speakers.push_back(Speaker(Constant(0.01f, 100)));  // a clip each: no per-clip limit
+        speakers.back()->volume = static_cast<float>(i + 1) / count;
+        speakers.back()->Play();
+        if (i >= 6) loudest += 0.01f * static_cast<float>(i + 1) / count;
+    }
+    EXPECT_NEAR(Render(1)[0], loudest, 1e-6f) << "only the loudest voices are summed";
+    Render(98);
+    for (AudioSource* s : speakers) EXPECT_TRUE(s->IsPlaying());
+    Render(1);
+    for (AudioSource* s : speakers) EXPECT_FALSE(s->IsPlaying()) << "silent voices keep time";
+}
+
 }  // namespace

@@ -261,6 +261,36 @@ TEST_F(RenderParticleTest, ColourAndSizeFollowEachParticlesLife) {
     EXPECT_NEAR(p->Particles()[0].size, 2.5f, 1e-3f);
 }
 
+TEST_F(RenderParticleTest, ACurvedSizeIsFollowedCloselyAndANewCurveIsTakenAtTheNextPlay) {
+    ParticleSystem* p = MakeSystem();
+    p->emissionRate = 0.0f;
+    p->burstCount = 1;
+    p->looping = false;
+    p->duration = 0.1f;
+    p->startSpeed = 0.0f;
+    p->startLifetime = 1.0f;
+    // A pop: grows fast, then shrinks away (eased keys, so the curve bends).
+    const AnimationCurve pop({{0.0f, 0.3f, 0.0f, 0.0f}, {0.15f, 1.2f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
+    p->sizeOverLife = pop;
+    p->Play();
+    p->Simulate(1e-4f);
+    for (float life = 0.0f; life < 0.95f; life += 0.07f) {
+        ASSERT_EQ(p->ParticleCount(), 1);
+        EXPECT_NEAR(p->Particles()[0].size, pop.Evaluate(p->Particles()[0].age), 2e-3f) << "at life " << life;
+        p->Simulate(0.07f);
+    }
+
+    // A pooled copy plays again after its curve was edited: the new curve holds.
+    p->Clear();
+    p->Stop();
+    p->sizeOverLife = AnimationCurve::Linear(0.0f, 2.0f, 1.0f, 2.0f);
+    p->Play();
+    p->Simulate(1e-4f);
+    p->Simulate(0.5f);
+    ASSERT_EQ(p->ParticleCount(), 1);
+    EXPECT_NEAR(p->Particles()[0].size, 2.0f, 1e-5f);
+}
+
 TEST_F(RenderParticleTest, DragSlowsTheSameWhateverTheFrameRate) {
     auto speedAfterOneSecond = [&](int frames) {
         ParticleSystem* p = MakeSystem();

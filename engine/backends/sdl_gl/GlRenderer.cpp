@@ -99,7 +99,7 @@ GlRenderer::SurfaceVariant* GlRenderer::Variant(bool lit, bool texture, bool sha
            p.Uniform("uShadowNormalOffset"), p.Uniform("uColor"), p.Uniform("uColorAdd"),
            p.Uniform("uEmission"),  p.Uniform("uTexture"),        p.Uniform("uLightDir"),
            p.Uniform("uLightColor"), p.Uniform("uSkyAmbient"),    p.Uniform("uGroundAmbient"),
-           p.Uniform("uShadowMap"), p.Uniform("uShadowStrength"), p.Uniform("uShadowTexel"), p.Uniform("uEye"),
+           p.Uniform("uShadowMap"), p.Uniform("uShadowStrength"), p.Uniform("uEye"),
            p.Uniform("uFogColor"),  p.Uniform("uFog"),            p.Uniform("uExposure")};
     p.Use();
     glUniform1i(v.u.texture, kTextureUnitMain);
@@ -124,7 +124,6 @@ void GlRenderer::UseVariant(SurfaceVariant& v) {
     glUniformMatrix4fv(u.shadowViewProj, 1, GL_FALSE, glm::value_ptr(shadowViewProj_));
     glUniform1f(u.shadowNormalOffset, shadowTexelWorld_ * 1.5f);
     glUniform1f(u.shadowStrength, settings_.shadowStrength);
-    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(settings_.shadowMapSize, 1)));
     glUniform3fv(u.lightDir, 1, glm::value_ptr(env.lightDir));
     glUniform3fv(u.lightColor, 1, glm::value_ptr(linear(env.lightColor)));
     glUniform3fv(u.skyAmbient, 1, glm::value_ptr(linear(env.skyAmbient)));
@@ -317,6 +316,7 @@ bool GlRenderer::RenderShadows(const std::vector<MeshRenderer*>& renderers, cons
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
         ++stats_.drawCalls;
+        stats_.shadowTriangles += mesh.indexCount / 3 * static_cast<int>(b.instanceCount);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -357,6 +357,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadows
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
         ++stats_.drawCalls;
+        stats_.triangles += mesh.indexCount / 3 * static_cast<int>(b.instanceCount);
     }
     glFrontFace(GL_CCW);
 }

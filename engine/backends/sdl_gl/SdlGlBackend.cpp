@@ -350,6 +350,7 @@ void SdlGlBackend::RunFrame(Scene& scene) {
     firstFrame_ = false;
     scene.EndFrame();
     AudioSystem::Instance().Pump();
+    heapTrim_.AfterFrame();
     Pace();
 }
 

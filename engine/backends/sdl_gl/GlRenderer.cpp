@@ -1,6 +1,7 @@
 #include "engine/backends/sdl_gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -284,10 +285,20 @@ void GlRenderer::PointInstances(std::uint32_t firstInstance, bool withNormals) {
                               reinterpret_cast<const void*>(base + (16 + c * 3) * sizeof(float)));
 }
 
-bool GlRenderer::RenderShadows(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Light& sun) {
+bool GlRenderer::RenderShadows(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Light& sun,
+                               float lowestReceiver) {
     const float distance = std::min(settings_.shadowDistance, camera.farClip);
-    const ShadowCamera light = ShadowCamera::Fit(ShadowCamera::ViewCorners(camera, distance), sun.Direction(),
-                                                 kCasterReach, settings_.shadowMapSize);
+    const auto corners = ShadowCamera::ViewCorners(camera, distance);
+    ShadowCamera light = ShadowCamera::Fit(corners, sun.Direction(), kCasterReach, settings_.shadowMapSize);
+    // Only what lies above the lowest receiver needs the map: looking down,
+    // most of the far end of the view is under the ground. Whole metres, so
+    // the map's size (and the shadows' edges) stays put while the ground does.
+    if (std::isfinite(lowestReceiver)) {
+        const ShadowCamera above =
+            ShadowCamera::Fit(ShadowCamera::AboveHeight(corners, std::floor(lowestReceiver)), sun.Direction(),
+                              kCasterReach, settings_.shadowMapSize);
+        if (above.texelWorldSize < light.texelWorldSize) light = above;
+    }
     shadowViewProj_ = light.viewProjection;
     shadowTexelWorld_ = light.texelWorldSize;
     casters_.BuildShadowCasters(renderers, Frustum::FromMatrix(light.viewProjection), settings_.visibleLayers);
@@ -495,7 +506,12 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     } else {
         const Environment env = ReadEnvironment(*camera, sun);
         const std::vector<MeshRenderer*> renderers = MeshRenderer::Active(&scene);
-        const bool shadowsOn = sun && sun->shadows && shadowsWork_ && RenderShadows(renderers, *camera, *sun);
+        queue_.Build(renderers, RenderView::FromCamera(*camera, settings_.visibleLayers));
+        stats_.batches = static_cast<int>(queue_.Opaque().size() + queue_.Transparent().size());
+        stats_.instances = queue_.GetStats().drawn;
+        stats_.culled = queue_.GetStats().culled;
+        const bool shadowsOn = sun && sun->shadows && shadowsWork_ &&
+                               RenderShadows(renderers, *camera, *sun, queue_.GetStats().lowestReceiver);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
 
@@ -504,11 +520,6 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         glClearColor(clear.r, clear.g, clear.b, 1.0f);
         glDepthMask(GL_TRUE);
         glClear((camera->clearFlags == CameraClear::DepthOnly ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
-
-        queue_.Build(renderers, RenderView::FromCamera(*camera, settings_.visibleLayers));
-        stats_.batches = static_cast<int>(queue_.Opaque().size() + queue_.Transparent().size());
-        stats_.instances = queue_.GetStats().drawn;
-        stats_.culled = queue_.GetStats().culled;
 
         const glm::mat4 viewProj = camera->ViewProjectionMatrix();
         ++frameIndex_;

@@ -100,7 +100,8 @@ private:
     SurfaceVariant* Variant(bool lit, bool texture, bool shadows, std::string* error = nullptr);
     void UseVariant(SurfaceVariant& v);
     Environment ReadEnvironment(const Camera& camera, const Light* sun) const;
-    bool RenderShadows(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Light& sun);
+    bool RenderShadows(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Light& sun,
+                       float lowestReceiver);
     void UploadInstances(const std::vector<DrawInstance>& instances);
     void PointInstances(std::uint32_t firstInstance, bool withNormals);
     void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowsOn);

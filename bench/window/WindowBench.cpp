@@ -116,6 +116,9 @@ void PlayFrames(benchmark::State& state, const char* tag, bool windowed, int ski
         const auto& s = game.window->Renderer().Stats();
         state.counters["draw_calls"] = s.drawCalls;
         state.counters["meshes_drawn"] = s.instances;
+        state.counters["triangles"] = s.triangles;
+        state.counters["shadow_casters"] = s.shadowCasters;
+        state.counters["shadow_triangles"] = s.shadowTriangles;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +189,16 @@ TEST_F(GlRenderQueueTest, ShadowCastersAreOpaqueCastingRenderersBatchedByMesh) {
     ASSERT_EQ(q.Opaque().size(), 2u);  // the boxes of both colours together, and the sphere
     EXPECT_EQ(q.GetStats().drawn, 3);
     EXPECT_EQ(q.Opaque()[0].instanceCount + q.Opaque()[1].instanceCount, 3u);
+}
+
+TEST_F(GlRenderQueueTest, TheLowestReceiverIsTheLowestOpaqueMeshSeenThatTakesShadows) {
+    EXPECT_FALSE(std::isfinite(Build().GetStats().lowestReceiver));  // nothing drawn
+    Place({0, -1, 10}, MakeMaterial("Standard"), "box", {4, 1, 4});  // a floor slab, bottom at -1.5
+    Place({0, -9, 10}, MakeMaterial("Transparent", {1, 1, 1, 0.5f}));  // glass takes no shadow
+    Place({0, -7, 10}, MakeMaterial("Standard"))->receiveShadows = false;
+    Place({0, -20, -10}, MakeMaterial("Standard"));  // behind the camera
+    Place({0, 3, 10}, MakeMaterial("Standard"));
+    EXPECT_FLOAT_EQ(Build().GetStats().lowestReceiver, -1.5f);
 }
 
 struct SurfaceCase {

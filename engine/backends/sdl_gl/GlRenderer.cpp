@@ -1,6 +1,7 @@
 #include "engine/backends/sdl_gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -99,7 +100,7 @@ GlRenderer::SurfaceVariant* GlRenderer::Variant(bool lit, bool texture, bool sha
            p.Uniform("uShadowNormalOffset"), p.Uniform("uColor"), p.Uniform("uColorAdd"),
            p.Uniform("uEmission"),  p.Uniform("uTexture"),        p.Uniform("uLightDir"),
            p.Uniform("uLightColor"), p.Uniform("uSkyAmbient"),    p.Uniform("uGroundAmbient"),
-           p.Uniform("uShadowMap"), p.Uniform("uShadowStrength"), p.Uniform("uShadowTexel"), p.Uniform("uEye"),
+           p.Uniform("uShadowMap"), p.Uniform("uShadowStrength"), p.Uniform("uEye"),
            p.Uniform("uFogColor"),  p.Uniform("uFog"),            p.Uniform("uExposure")};
     p.Use();
     glUniform1i(v.u.texture, kTextureUnitMain);
@@ -124,7 +125,6 @@ void GlRenderer::UseVariant(SurfaceVariant& v) {
     glUniformMatrix4fv(u.shadowViewProj, 1, GL_FALSE, glm::value_ptr(shadowViewProj_));
     glUniform1f(u.shadowNormalOffset, shadowTexelWorld_ * 1.5f);
     glUniform1f(u.shadowStrength, settings_.shadowStrength);
-    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(settings_.shadowMapSize, 1)));
     glUniform3fv(u.lightDir, 1, glm::value_ptr(env.lightDir));
     glUniform3fv(u.lightColor, 1, glm::value_ptr(linear(env.lightColor)));
     glUniform3fv(u.skyAmbient, 1, glm::value_ptr(linear(env.skyAmbient)));
@@ -285,10 +285,20 @@ void GlRenderer::PointInstances(std::uint32_t firstInstance, bool withNormals) {
                               reinterpret_cast<const void*>(base + (16 + c * 3) * sizeof(float)));
 }
 
-bool GlRenderer::RenderShadows(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Light& sun) {
+bool GlRenderer::RenderShadows(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Light& sun,
+                               float lowestReceiver) {
     const float distance = std::min(settings_.shadowDistance, camera.farClip);
-    const ShadowCamera light = ShadowCamera::Fit(ShadowCamera::ViewCorners(camera, distance), sun.Direction(),
-                                                 kCasterReach, settings_.shadowMapSize);
+    const auto corners = ShadowCamera::ViewCorners(camera, distance);
+    ShadowCamera light = ShadowCamera::Fit(corners, sun.Direction(), kCasterReach, settings_.shadowMapSize);
+    // Only what lies above the lowest receiver needs the map: looking down,
+    // most of the far end of the view is under the ground. Whole metres, so
+    // the map's size (and the shadows' edges) stays put while the ground does.
+    if (std::isfinite(lowestReceiver)) {
+        const ShadowCamera above =
+            ShadowCamera::Fit(ShadowCamera::AboveHeight(corners, std::floor(lowestReceiver)), sun.Direction(),
+                              kCasterReach, settings_.shadowMapSize);
+        if (above.texelWorldSize < light.texelWorldSize) light = above;
+    }
     shadowViewProj_ = light.viewProjection;
     shadowTexelWorld_ = light.texelWorldSize;
     casters_.BuildShadowCasters(renderers, Frustum::FromMatrix(light.viewProjection), settings_.visibleLayers);
@@ -317,6 +327,7 @@ bool GlRenderer::RenderShadows(const std::vector<MeshRenderer*>& renderers, cons
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
         ++stats_.drawCalls;
+        stats_.shadowTriangles += mesh.indexCount / 3 * static_cast<int>(b.instanceCount);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -357,6 +368,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadows
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
         ++stats_.drawCalls;
+        stats_.triangles += mesh.indexCount / 3 * static_cast<int>(b.instanceCount);
     }
     glFrontFace(GL_CCW);
 }
@@ -494,7 +506,12 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     } else {
         const Environment env = ReadEnvironment(*camera, sun);
         const std::vector<MeshRenderer*> renderers = MeshRenderer::Active(&scene);
-        const bool shadowsOn = sun && sun->shadows && shadowsWork_ && RenderShadows(renderers, *camera, *sun);
+        queue_.Build(renderers, RenderView::FromCamera(*camera, settings_.visibleLayers));
+        stats_.batches = static_cast<int>(queue_.Opaque().size() + queue_.Transparent().size());
+        stats_.instances = queue_.GetStats().drawn;
+        stats_.culled = queue_.GetStats().culled;
+        const bool shadowsOn = sun && sun->shadows && shadowsWork_ &&
+                               RenderShadows(renderers, *camera, *sun, queue_.GetStats().lowestReceiver);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
 
@@ -503,11 +520,6 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         glClearColor(clear.r, clear.g, clear.b, 1.0f);
         glDepthMask(GL_TRUE);
         glClear((camera->clearFlags == CameraClear::DepthOnly ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
-
-        queue_.Build(renderers, RenderView::FromCamera(*camera, settings_.visibleLayers));
-        stats_.batches = static_cast<int>(queue_.Opaque().size() + queue_.Transparent().size());
-        stats_.instances = queue_.GetStats().drawn;
-        stats_.culled = queue_.GetStats().culled;
 
         const glm::mat4 viewProj = camera->ViewProjectionMatrix();
         ++frameIndex_;

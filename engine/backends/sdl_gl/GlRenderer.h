@@ -46,6 +46,8 @@ public:
         int instances = 0;  // meshes drawn in the main view
         int culled = 0;
         int shadowCasters = 0;
+        int triangles = 0;        // of the meshes in the main view
+        int shadowTriangles = 0;  // of the meshes drawn into the shadow map
         int particles = 0;
         int uiTriangles = 0;
     };
@@ -71,7 +73,7 @@ public:
 private:
     struct SurfaceUniforms {
         GLint viewProj, shadowViewProj, uvTransform, shadowNormalOffset, color, colorAdd, emission, texture, lightDir,
-            lightColor, skyAmbient, groundAmbient, shadowMap, shadowStrength, shadowTexel, eye, fogColor, fog, exposure;
+            lightColor, skyAmbient, groundAmbient, shadowMap, shadowStrength, eye, fogColor, fog, exposure;
     };
     // One compiled combination of lighting, texture and shadows.
     struct SurfaceVariant {
@@ -98,7 +100,8 @@ private:
     SurfaceVariant* Variant(bool lit, bool texture, bool shadows, std::string* error = nullptr);
     void UseVariant(SurfaceVariant& v);
     Environment ReadEnvironment(const Camera& camera, const Light* sun) const;
-    bool RenderShadows(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Light& sun);
+    bool RenderShadows(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Light& sun,
+                       float lowestReceiver);
     void UploadInstances(const std::vector<DrawInstance>& instances);
     void PointInstances(std::uint32_t firstInstance, bool withNormals);
     void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowsOn);
@@ -112,7 +115,7 @@ private:
 
     RendererSettings settings_;
     bool ready_ = false;
-    SurfaceVariant variants_[8];
+    SurfaceVariant variants_[16];
     SurfaceVariant* current_ = nullptr;
     FrameUniforms frame_;
     std::uint64_t frameIndex_ = 0;

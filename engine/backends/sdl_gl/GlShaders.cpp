@@ -89,7 +89,6 @@ in vec3 vDirect;
 #if SHADOWS
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform float uShadowTexel;  // one texel of the map, in its coordinates
 in vec4 vShadow;
 #endif
 
@@ -107,14 +106,13 @@ void main() {
 #if LIT
     float lit = 1.0;
 #if SHADOWS
-    // Four filtered taps (each blends four comparisons): soft edges without
-    // stair steps. Outside the map is in the light.
+    // One filtered tap (it blends four comparisons): the edge is softened over
+    // a texel. More taps looked a little softer but cost a software renderer a
+    // fifth of its frame. Outside the map is in the light.
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
-    float d = uShadowTexel * 0.8;
-    float seen = texture(uShadowMap, p + vec3(-d, -d, 0.0)) + texture(uShadowMap, p + vec3(d, -d, 0.0)) +
-                 texture(uShadowMap, p + vec3(-d, d, 0.0)) + texture(uShadowMap, p + vec3(d, d, 0.0));
-    lit = 1.0 - uShadowStrength * (1.0 - seen * 0.25) * inside.x * inside.y * inside.z;
+    float seen = texture(uShadowMap, p);
+    lit = 1.0 - uShadowStrength * (1.0 - seen) * inside.x * inside.y * inside.z;
 #endif
     // Light adds up in linear space (gamma 2); a filmic curve rolls bright
     // surfaces off instead of clipping them to white.

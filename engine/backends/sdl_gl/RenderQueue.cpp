@@ -30,7 +30,8 @@ bool RenderQueue::Collect(const MeshRenderer& renderer, const Frustum& volume, L
         return false;
     }
     const glm::mat4& model = renderer.GetTransform().LocalToWorld();
-    if (!volume.Intersects(mesh->bounds.Transformed(model))) {
+    const Aabb world = mesh->bounds.Transformed(model);
+    if (!volume.Intersects(world)) {
         ++stats_.culled;
         return false;
     }
@@ -53,6 +54,7 @@ bool RenderQueue::Collect(const MeshRenderer& renderer, const Frustum& volume, L
     item.receiveShadows = renderer.receiveShadows;
     item.mirrored = det < 0.0f;
     item.distance = 0.0f;
+    item.bottom = world.min.y;
     item.source = static_cast<std::uint32_t>(scratch_.size());
     scratch_.push_back({model, glm::transpose(glm::inverse(linear))});
     return true;
@@ -110,6 +112,7 @@ void RenderQueue::Build(const std::vector<MeshRenderer*>& renderers, const Rende
             transparentItems_.push_back(item);
         } else {
             opaqueItems_.push_back(item);
+            if (item.receiveShadows) stats_.lowestReceiver = std::min(stats_.lowestReceiver, item.bottom);
         }
     }
     std::stable_sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item& a, const Item& b) {

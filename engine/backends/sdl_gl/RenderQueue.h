@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -59,6 +60,9 @@ public:
         int considered = 0;  // renderers looked at
         int culled = 0;      // outside the view or on a hidden layer
         int drawn = 0;       // instances in the batches
+        // The lowest point of the opaque meshes drawn that receive shadows
+        // (+infinity without any): no shadow needs to reach below it.
+        float lowestReceiver = std::numeric_limits<float>::infinity();
     };
 
     void Build(const std::vector<MeshRenderer*>& renderers, const RenderView& view);
@@ -81,6 +85,7 @@ private:
         bool receiveShadows;
         bool mirrored;
         float distance;
+        float bottom;  // lowest world height of its bounds
         std::uint32_t source;  // index into scratch_
     };
     bool Collect(const MeshRenderer& renderer, const Frustum& volume, LayerMask layers, Item& item);

@@ -4,6 +4,7 @@
 #include "engine/backends/sdl_gl/SdlAudioDevice.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -72,16 +73,34 @@ std::unique_ptr<SdlGlBackend> SdlGlBackend::Open(const SdlGlOptions& options, st
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display to open a window on: ") + SDL_GetError();
-        return nullptr;
+    // A busy X server (Xvfb on a loaded machine) now and then hangs up on a
+    // new client at once; SDL then falls back to its off-screen driver without
+    // a word. With a display named and no driver asked for, ask again.
+    const bool displayNamed = (set("DISPLAY") || set("WAYLAND_DISPLAY")) && !set("SDL_VIDEODRIVER");
+    constexpr int kAttempts = 5;
+    const char* driver = nullptr;
+    for (int attempt = 1;; ++attempt) {
+        const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        driver = up ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (up && !(displayNamed && IsOffscreenDriver(driver))) break;
+        if (!displayNamed || attempt == kAttempts) {
+            if (!up) {
+                error = std::string("no display to open a window on: ") + SDL_GetError();
+                return nullptr;
+            }
+            break;
+        }
+        if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
     }
     b->ownsVideo_ = true;
-    const char* driver = SDL_GetCurrentVideoDriver();
     b->driver_ = driver ? driver : "";
     if (IsOffscreenDriver(driver) && !options.allowOffscreen) {
-        error = "no display to open a window on (video driver '" + b->driver_ +
-                "'; DISPLAY is not set): run under a desktop or xvfb-run, or use --headless";
+        error = displayNamed ? "no display to open a window on (the display '" +
+                                   std::string(set("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY")) +
+                                   "' refused " + std::to_string(kAttempts) + " connections)"
+                             : "no display to open a window on (video driver '" + b->driver_ +
+                                   "'; DISPLAY is not set): run under a desktop or xvfb-run, or use --headless";
         return nullptr;
     }
 
@@ -331,6 +350,7 @@ void SdlGlBackend::RunFrame(Scene& scene) {
     firstFrame_ = false;
     scene.EndFrame();
     AudioSystem::Instance().Pump();
+    heapTrim_.AfterFrame();
     Pace();
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/backends/sdl_gl/GlRenderer.h"
+#include "engine/backends/sdl_gl/HeapTrim.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -102,6 +103,7 @@ private:
 
     std::string screenshotPath_;
     ScreenshotDone screenshotDone_;
+    HeapTrim heapTrim_;
 };
 
 }  // namespace engine

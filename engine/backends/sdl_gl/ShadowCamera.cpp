@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/Camera.h"
 
@@ -45,6 +46,38 @@ ShadowCamera ShadowCamera::Fit(const std::array<glm::vec3, 8>& corners, const gl
     m[3][2] = -nearDepth * sz - 1.0f;
     m[3][3] = 1.0f;
     out.viewProjection = m;
+    return out;
+}
+
+std::array<glm::vec3, 8> ShadowCamera::AboveHeight(const std::array<glm::vec3, 8>& corners, float lowest) {
+    // Corners are numbered x + 2y + 4z over the view's axes: an edge joins two
+    // numbers one bit apart.
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    bool any = false, cut = false;
+    const auto add = [&](const glm::vec3& p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        any = true;
+    };
+    for (const glm::vec3& c : corners) {
+        if (c.y >= lowest)
+            add(c);
+        else
+            cut = true;
+    }
+    if (!cut) return corners;
+    for (int i = 0; i < 8; ++i)
+        for (int bit : {1, 2, 4}) {
+            if (i & bit) continue;
+            const glm::vec3 &a = corners[static_cast<std::size_t>(i)], &b = corners[static_cast<std::size_t>(i | bit)];
+            if ((a.y < lowest) == (b.y < lowest)) continue;
+            const float t = (lowest - a.y) / (b.y - a.y);
+            add(glm::vec3(glm::mix(a.x, b.x, t), lowest, glm::mix(a.z, b.z, t)));
+        }
+    if (!any) return corners;
+    std::array<glm::vec3, 8> out;
+    for (int i = 0; i < 8; ++i)
+        out[static_cast<std::size_t>(i)] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
     return out;
 }
 

@@ -21,6 +21,12 @@ struct ShadowCamera {
     // `mapSize` wide, so shadow edges do not crawl as the camera moves.
     static ShadowCamera Fit(const std::array<glm::vec3, 8>& corners, const glm::vec3& lightDirection,
                             float casterReach, int mapSize);
+    // The box around the part of a view (its eight corners, as ViewCorners
+    // gives them) that lies at or above the height `lowest`: a camera looking
+    // down at the track sees far below the ground at the far end of its view,
+    // where nothing receives a shadow. The corners come back unchanged when
+    // none of them, or all of them, lie below that height.
+    static std::array<glm::vec3, 8> AboveHeight(const std::array<glm::vec3, 8>& corners, float lowest);
     // The corners of a camera's view from its near plane to `distance`.
     static std::array<glm::vec3, 8> ViewCorners(const Camera& camera, float distance);
 };

@@ -48,6 +48,12 @@ constexpr const char* kRevive = "UIGameOver.Revive";
 constexpr const char* kNoThanks = "UIGameOver.NoThanks";
 constexpr const char* kRetry = "UIGameOver.Quit";
 constexpr const char* kCloseFinishedAd = "UIFakeVideoAd.Finish";
+// The house may open by itself on the menu, or invite back in a popup; the
+// chest room after a win is left once its chests are opened.
+constexpr const char* kPopupLater = "UIConfirmPopup.Cancel";
+constexpr const char* kCloseHouse = "UIHouse.Close";
+constexpr const char* kOpenChest = "UIChest.OnTouch";
+constexpr const char* kLeaveChestRoom = "UIChestRoomPopup.HideWithIsOrCallback";
 
 }  // namespace
 
@@ -343,7 +349,10 @@ void AutoPlayer::AfterFrame() {
             runOpen_ = false;
             if (Done()) return;
         }
-        if (inState >= kMenuPause && TapButton({kStart})) {
+        if (inState < kMenuPause) return;
+        if (!TapButton({kStart})) {
+            TapButton({kPopupLater, kCloseHouse});  // the house covers the menu
+        } else {
             levelNumber_ = app->GetPlayerLevel() + 1;
             BeginRun();
         }
@@ -409,7 +418,7 @@ void AutoPlayer::OnEndScreens(const std::string& state, double inState) {
         // The video comes a moment after the gauge stops: wait for it rather
         // than collect the plain coins; collect only if none came.
         if (gaugeStopped_ && engine::Time::RealTimeExact() - gaugeStoppedAt_ < kVideoWait) return;
-        TapButton({kCollect, kContinue});
+        TapButton({kCollect, kContinue, kOpenChest, kLeaveChestRoom});
     } else if (state == "GS_GAME_OVER") {
         if (!wantsRevive_) {
             CoreController* core = host_.Core();

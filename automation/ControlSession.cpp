@@ -10,6 +10,9 @@
 #include "engine/ui/Button.h"
 #include "game/app/AppController.h"
 #include "game/app/SavedDataController.h"
+#include "game/meta/House.h"
+#include "game/meta/HouseBuildingController.h"
+#include "game/meta/Room.h"
 
 namespace automation {
 
@@ -53,6 +56,7 @@ nlohmann::json ControlSession::Execute(const nlohmann::json& command) {
     const std::string cmd = command["cmd"].get<std::string>();
     if (cmd == "state") {
         nlohmann::json state = host_.StateJson();
+        state["house"] = HouseJson();
         state["ok"] = true;
         return state;
     }
@@ -72,6 +76,17 @@ nlohmann::json ControlSession::Execute(const nlohmann::json& command) {
         return {{"ok", true}};
     }
     return Fail("unknown command '" + Excerpt(cmd) + "'");
+}
+
+nlohmann::json ControlSession::HouseJson() {
+    // Each room of the house model as saved: its id and level (none without a house).
+    nlohmann::json rooms = nlohmann::json::array();
+    AppController* app = host_.App();
+    HouseBuildingController* house = app ? app->houseBuildingController.get() : nullptr;
+    if (House* model = house ? house->CurrentHouse.Get() : nullptr)
+        for (const auto& room : model->Rooms)
+            if (room) rooms.push_back({{"id", room->id}, {"level", house->GetRoomLevel(*room)}});
+    return rooms;
 }
 
 nlohmann::json ControlSession::Advance(const nlohmann::json& command) {

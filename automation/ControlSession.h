@@ -46,6 +46,7 @@ public:
 
 private:
     nlohmann::json Execute(const nlohmann::json& command);
+    nlohmann::json HouseJson();
     nlohmann::json Advance(const nlohmann::json& command);
     nlohmann::json Touch(const nlohmann::json& command);
     nlohmann::json Ui();

@@ -8,6 +8,10 @@
 #include "engine/math/SmoothDamp.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/serial/FieldVisitor.h"
+#include "game/app/AppController.h"
+#include "game/meta/House.h"
+#include "game/meta/HouseBuildingController.h"
+#include "game/meta/Room.h"
 #include "game/player/MovePlayer.h"
 #include "game/player/Player.h"
 #include "game/run/RunFeatures.h"
@@ -72,41 +76,79 @@ void CamController::OnFixedStep() { Follow(engine::Time::DeltaTime()); }
 void CamController::Follow(float dt) {
     Player* target = followTarget.Get();
     if (!target) return;
-    MovePlayer* move = target->movePlayer.Get();
-    engine::SceneObject* lateral = move ? move->toMove.Get() : nullptr;
-    const engine::Transform& node = lateral ? lateral->GetTransform() : target->GetTransform();
-    // The house framing follows the house and its rooms once the house exists;
-    // until then the rig keeps following the character in house mode too.
-    glm::vec3 goal = node.Position();
+    const engine::Transform* node = HouseFollowNode();
+    const float smoothing = node ? houseSmoothTime : smoothTime;
+    if (!node) {
+        MovePlayer* move = target->movePlayer.Get();
+        engine::SceneObject* lateral = move ? move->toMove.Get() : nullptr;
+        node = lateral ? &lateral->GetTransform() : &target->GetTransform();
+    }
+    glm::vec3 goal = node->Position();
     if (!followTargetOnX) goal.x = 0.0f;
     engine::Transform& rig = GetTransform();
-    rig.SetPosition(engine::SmoothDamp(rig.Position(), goal, posVelocity_, houseMode_ ? houseSmoothTime : smoothTime,
+    rig.SetPosition(engine::SmoothDamp(rig.Position(), goal, posVelocity_, smoothing,
                                        std::numeric_limits<float>::infinity(), dt));
+    // The character's yaw even in house mode: the framings are built around it.
     rig.SetRotation(target->GetTransform().Rotation());
 }
 
+HouseBuildingController* CamController::HouseController() const {
+    return houseOwner_ ? houseBuildingController_ : nullptr;
+}
+
+const engine::Transform* CamController::HouseFollowNode() const {
+    if (!houseMode_) return nullptr;
+    HouseBuildingController* controller = HouseController();
+    House* house = controller ? controller->CurrentHouse.Get() : nullptr;
+    if (!house) return nullptr;
+    if (Room* room = controller->CurrentRoom.Get()) {
+        if (engine::Transform* point = room->camPos.Get()) return point;
+        return &room->GetTransform();
+    }
+    return &house->GetTransform();
+}
+
 void CamController::EnterHouseMode(HouseBuildingController* houseController) {
-    (void)houseController;
-    // A second entry only updates the controller: the level's fog stays the
-    // one to come back to.
-    if (houseMode_) return;
-    houseMode_ = true;
-    if (anim) anim->SetBool("HouseMode", true);
-    const engine::RenderSettings& fog = engine::RenderSettings::Current();
-    fogEndDistanceBefore_ = fog.fogEnd;
-    fogStartDistanceBefore_ = fog.fogStart;
-    StartFogChange(true);
+    // A second entry only changes the controller: the level's fog stays the
+    // one to come back to, and the room listener is attached once.
+    if (houseController != HouseController()) {
+        DetachHouse();
+        if (houseController) {
+            houseBuildingController_ = houseController;
+            houseOwner_ = &houseController->app;
+            roomChangedListener_ = houseController->onRoomChanged.Add(this, [this] { OnRoomChanged(); });
+        }
+    }
+    if (!houseMode_) {
+        houseMode_ = true;
+        if (anim) anim->SetBool("HouseMode", true);
+        const engine::RenderSettings& fog = engine::RenderSettings::Current();
+        fogEndDistanceBefore_ = fog.fogEnd;
+        fogStartDistanceBefore_ = fog.fogStart;
+        StartFogChange(true);
+    }
+    OnRoomChanged();
 }
 
 void CamController::OnRoomChanged() {
-    // No rooms without a house yet.
-    if (anim) anim->SetBool("RoomMode", false);
+    HouseBuildingController* controller = HouseController();
+    if (anim) anim->SetBool("RoomMode", controller && controller->CurrentRoom);
+}
+
+void CamController::DetachHouse() {
+    if (HouseBuildingController* controller = HouseController()) controller->onRoomChanged.Remove(roomChangedListener_);
+    houseBuildingController_ = nullptr;
+    houseOwner_ = nullptr;
 }
 
 void CamController::ExitHouse() {
     if (houseMode_) StartFogChange(false);
+    DetachHouse();
     houseMode_ = false;
-    if (anim) anim->SetBool("HouseMode", false);
+    if (anim) {
+        anim->SetBool("HouseMode", false);
+        anim->SetBool("RoomMode", false);
+    }
 }
 
 void CamController::ShopCam(const std::string& trigger) {

@@ -5,15 +5,18 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
 class Animator;
-}
+class Transform;
+}  // namespace engine
 
 namespace game {
 
+class AppController;
 class Player;
 class HouseBuildingController;
 
@@ -33,8 +36,8 @@ public:
     void Win(bool best);
     void GameOver();
     void Revive();
-    // House framing; the house itself comes later, so the controller may be
-    // null and is never looked into yet: the rig keeps following the character.
+    // House framing: the rig follows the house, or the selected room's camera
+    // point, with houseSmoothTime. A second entry only changes the controller.
     void EnterHouseMode(HouseBuildingController* houseController);
     void ExitHouse();
     void OnRoomChanged();
@@ -42,6 +45,8 @@ public:
     void ExitShop();
 
     bool HouseMode() const { return houseMode_; }
+    // The house controller while in house mode, or none.
+    HouseBuildingController* HouseController() const;
     // One follow step; the physics step calls it.
     void Follow(float dt);
 
@@ -62,9 +67,18 @@ protected:
 private:
     engine::Routine FogChange(float fromStart, float toStart, float fromEnd, float toEnd);
     void StartFogChange(bool entering);
+    // What the rig follows in house mode, or none outside it (or without a house).
+    const engine::Transform* HouseFollowNode() const;
+    void DetachHouse();
 
     glm::vec3 posVelocity_{0};
     bool houseMode_ = false;
+    // Plain object owned by the application controller, which outlives the rig's use of it.
+    // The controller is a plain object of the application controller: it is
+    // used only while its owner is alive.
+    HouseBuildingController* houseBuildingController_ = nullptr;
+    engine::Ref<AppController> houseOwner_;
+    engine::ListenerId roomChangedListener_{};
     float fogEndDistanceBefore_ = 0, fogStartDistanceBefore_ = 0;
 };
 

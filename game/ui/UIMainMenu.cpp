@@ -9,7 +9,11 @@
 #include "game/run/CoreController.h"
 #include "game/run/RunFeatures.h"
 #include "game/services/PublisherServices.h"
+#include "game/meta/House.h"
+#include "game/meta/HouseBuildingController.h"
 #include "game/ui/FreeCoinsRVButton.h"
+#include "game/ui/UIConfirmPopup.h"
+#include "game/ui/UIHouse.h"
 #include "game/ui/UISettings.h"
 #include "toolkit/ab/ABFeatures.h"
 #include "toolkit/localization/TextWrapper.h"
@@ -29,6 +33,10 @@ void UIMainMenu::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "shopComingSoonAnim", shopComingSoonAnim);
     engine::Field(v, "shopPickupsButton", shopPickupsButton);
     engine::Field(v, "freeCoins", freeCoins);
+    engine::Field(v, "houseButton", houseButton);
+    engine::Field(v, "houseMenu", houseMenu);
+    engine::Field(v, "houseNotif", houseNotif);
+    engine::Field(v, "housePopup", housePopup);
 }
 
 bool UIMainMenu::InWarmup() const {
@@ -38,6 +46,13 @@ bool UIMainMenu::InWarmup() const {
 
 void UIMainMenu::OnSetup() {
     if (FreeCoinsRVButton* offer = freeCoins.Get()) offer->Setup(appController.Get());
+    if (AppController* app = appController.Get())
+        app->onCurrenciesChanged.AddListener(this, [this] { OnCurrencyChange(); }, "UIMainMenu.OnCurrencyChange");
+}
+
+HouseBuildingController* UIMainMenu::HouseRules() const {
+    AppController* app = appController.Get();
+    return app ? app->houseBuildingController.get() : nullptr;
 }
 
 void UIMainMenu::Show() {
@@ -57,6 +72,39 @@ void UIMainMenu::Show() {
     PublisherServices& services = PublisherServices::Instance();
     services.ShowConsentBanner();
     services.ShowBanner();
+
+    UpdateHouseNotif();
+    StartRoutine(HouseOnboarding());
+}
+
+void UIMainMenu::UpdateHouseNotif() {
+    HouseBuildingController* house = HouseRules();
+    SetPartShown(houseNotif.Get(), house && house->HasRoomToUpgrade());
+    SetPartShown(houseButton.Get(), house && house->ShouldShowButton());
+}
+
+engine::Routine UIMainMenu::HouseOnboarding() {
+    co_await engine::EndOfFrame();
+    HouseBuildingController* house = HouseRules();
+    if (!house) co_return;
+    // The house has been rebuilt since the show: the badge follows it.
+    UpdateHouseNotif();
+    if (house->ShouldAutoOpenHouse()) OpenHouse();
+    if (!house->ShouldShowHousePopup()) co_return;
+    UIConfirmPopup* popup = housePopup.Get();
+    if (!popup) co_return;
+    engine::Ref<UIMainMenu> self = this;
+    popup->Show(
+        [self] {
+            UIMainMenu* menu = self.Get();
+            if (!menu) return;
+            if (HouseBuildingController* rules = menu->HouseRules()) rules->HousePopupShown();
+            menu->OpenHouse();
+        },
+        [self] {
+            UIMainMenu* menu = self.Get();
+            if (HouseBuildingController* rules = menu ? menu->HouseRules() : nullptr) rules->HousePopupShown();
+        });
 }
 
 void UIMainMenu::Hide() {
@@ -104,6 +152,16 @@ void UIMainMenu::OpenShop() {
 void UIMainMenu::OpenPickupsShop() {
     if (!IsRunFeatureActive(toolkit::ABFeatures::Pickups_Skins)) return;
     ComingSoon();
+}
+
+void UIMainMenu::OpenHouse() {
+    HouseBuildingController* house = HouseRules();
+    UIHouse* screen = houseMenu.Get();
+    // Without the house model (its feature off) there is nothing to look at.
+    if (!house || !house->CurrentHouse || !screen || !InWarmup()) return;
+    appController->ShowHouse();
+    Hide();
+    screen->Show();
 }
 
 void UIMainMenu::OpenSettings() {

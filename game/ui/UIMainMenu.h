@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/ui/UIMenu.h"
 
 namespace engine {
@@ -16,6 +17,9 @@ namespace game {
 
 class CoreController;
 class FreeCoinsRVButton;
+class HouseBuildingController;
+class UIConfirmPopup;
+class UIHouse;
 class UISettings;
 
 // The screen between runs: the next level's number, the best score, PLAY,
@@ -23,11 +27,14 @@ class UISettings;
 // the settings popup, the shop buttons and a free-coins offer while a video
 // is available.
 //
-// The shops, the house (its button, badge, prompt and onboarding) and the
-// ambiance progression come with their own screens in later issues. Until
-// then the shop buttons play the "coming soon" bubble and the menu has no
-// house button.
-// Wireable: StartGame, RVStartRich, OpenShop, OpenPickupsShop, OpenSettings.
+// The house button (with its badge while a room can be paid now) opens the
+// house; right after showing, the menu may open the house by itself or offer
+// it in a popup, as the house controller says.
+//
+// The shops and the ambiance progression come with their own screens in
+// later issues. Until then the shop buttons play the "coming soon" bubble.
+// Wireable: StartGame, RVStartRich, OpenShop, OpenPickupsShop, OpenSettings,
+// OpenHouse.
 class UIMainMenu : public UIMenu {
 public:
     engine::Ref<toolkit::TextWrapper> version;              // optional
@@ -39,6 +46,10 @@ public:
     engine::Ref<engine::Animator> shopComingSoonAnim;  // trigger "Show"
     engine::Ref<engine::SceneObject> shopPickupsButton;
     engine::Ref<FreeCoinsRVButton> freeCoins;      // optional: shown while a video is available
+    engine::Ref<engine::SceneObject> houseButton;  // optional
+    engine::Ref<UIHouse> houseMenu;                // optional: without it the house never opens
+    engine::Ref<engine::SceneObject> houseNotif;   // optional: the badge on the house button
+    engine::Ref<UIConfirmPopup> housePopup;        // optional: the invitation back to the house
 
     void Visit(engine::FieldVisitor& v) override;
 
@@ -50,6 +61,9 @@ public:
     void OpenShop();
     void OpenPickupsShop();
     void OpenSettings();
+    void OpenHouse();
+    void UpdateHouseNotif();
+    void OnCurrencyChange() { UpdateHouseNotif(); }
 
     bool RichStartPending() const { return richStartPending_; }
 
@@ -59,6 +73,9 @@ private:
     bool InWarmup() const;
     void ComingSoon();
     void HideCrossPromo();
+    HouseBuildingController* HouseRules() const;
+    // One frame end after the show, when every screen is set up.
+    engine::Routine HouseOnboarding();
 
     bool richStartPending_ = false;
 };

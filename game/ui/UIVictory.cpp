@@ -10,6 +10,7 @@
 #include "game/run/CoreController.h"
 #include "game/run/ScoreController.h"
 #include "game/services/PublisherServices.h"
+#include "game/ui/UIChestRoomPopup.h"
 #include "game/ui/UIValueForGaugeMultiply.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 
@@ -34,6 +35,7 @@ void UIVictory::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "currencyMultiplierGaugeButton", currencyMultiplierGaugeButton);
     engine::Field(v, "collectDuration", collectDuration);
     engine::Field(v, "sfx", sfx);
+    engine::Field(v, "chestRoom", chestRoom);
 }
 
 std::int64_t UIVictory::RunScore() const {
@@ -154,9 +156,15 @@ void UIVictory::ShowLevelRewardsIfNeeded() {
 }
 
 void UIVictory::ShowChestRoom() {
-    // The chest room's popup comes with its own screen; until then the visit
-    // ends where it would end, at the main menu.
-    SimpleQuit();
+    UIChestRoomPopup* room = chestRoom.Get();
+    if (!room) {
+        SimpleQuit();
+        return;
+    }
+    engine::Ref<UIVictory> self = this;
+    room->Show([self] {
+        if (UIVictory* victory = self.Get()) victory->SimpleQuit();
+    });
 }
 
 void UIVictory::SimpleQuit() {

@@ -15,6 +15,7 @@ class UIIncrementableCounter;
 namespace game {
 
 class CoreController;
+class UIChestRoomPopup;
 class UIValueForGaugeMultiply;
 
 // The victory screen: counts up the run's coins and offers two ways on,
@@ -23,8 +24,9 @@ class UIValueForGaugeMultiply;
 // credited once, whichever way comes first; then, after a short pause in real
 // time, the screen hands over to what follows the level.
 //
-// The level-rewards popup and the chest room are screens of later issues:
-// until they exist the victory goes back to the main menu.
+// When the player holds enough keys the chest room follows, then the main
+// menu. The level-rewards popup is a screen of a later issue: that step is
+// skipped until it exists.
 // Wireable: CollectAndContinue (both continue buttons), ShowContinuesButton,
 // ShowLevelRewardsIfNeeded, ShowChestRoom, Quit, SimpleQuit.
 class UIVictory : public UIMenu {
@@ -38,6 +40,7 @@ public:
     engine::Ref<UIValueForGaugeMultiply> currencyMultiplierGaugeButton;
     float collectDuration = 0.4f;  // real seconds between the credit and leaving
     toolkit::SFX sfx;              // when the buttons appear
+    engine::Ref<UIChestRoomPopup> chestRoom;  // optional: without it the chest room is skipped
 
     void Visit(engine::FieldVisitor& v) override;
 

@@ -5,12 +5,16 @@
 #include "game/ui/PauseOnFocusLoss.h"
 #include "game/ui/SizePrefabUI.h"
 #include "game/ui/UIBestScorePanel.h"
+#include "game/ui/UIChest.h"
+#include "game/ui/UIChestRoomKeys.h"
+#include "game/ui/UIChestRoomPopup.h"
 #include "game/ui/UICoins.h"
 #include "game/ui/UIConfirmPopup.h"
 #include "game/ui/UICoreGame.h"
 #include "game/ui/UIDisplayOnTouch.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIGaugeMultiply.h"
+#include "game/ui/UIHouse.h"
 #include "game/ui/UIHud.h"
 #include "game/ui/UIInventoryCount.h"
 #include "game/ui/UILevelSectionsProgression.h"
@@ -35,7 +39,10 @@ void RegisterEndAndMenuScreens(engine::TypeRegistry& registry) {
         .Method("RVStartRich", &UIMainMenu::RVStartRich)
         .Method("OpenShop", &UIMainMenu::OpenShop)
         .Method("OpenPickupsShop", &UIMainMenu::OpenPickupsShop)
-        .Method("OpenSettings", &UIMainMenu::OpenSettings);
+        .Method("OpenSettings", &UIMainMenu::OpenSettings)
+        .Method("OpenHouse", &UIMainMenu::OpenHouse)
+        .Method("UpdateHouseNotif", &UIMainMenu::UpdateHouseNotif)
+        .Method("OnCurrencyChange", &UIMainMenu::OnCurrencyChange);
     registry.RegisterComponent<UISettings>("UISettings")
         .InheritsFrom<UIMenu>()
         .Method("InitVibrate", &UISettings::InitVibrate)
@@ -63,6 +70,19 @@ void RegisterEndAndMenuScreens(engine::TypeRegistry& registry) {
         .Method("Revive", &UIGameOver::Revive)
         .Method("NoThanks", &UIGameOver::NoThanks)
         .Method("Quit", &UIGameOver::Quit);
+    registry.RegisterComponent<UIHouse>("UIHouse")
+        .InheritsFrom<UIMenu>()
+        .Method("OnRoomChanged", &UIHouse::OnRoomChanged)
+        .Method("Back", &UIHouse::Back)
+        .Method("Close", &UIHouse::Close)
+        .Method("UpgradeCurrent", &UIHouse::UpgradeCurrent)
+        .Method("FreeUpgrade", &UIHouse::FreeUpgrade)
+        .Method("DoQuit", &UIHouse::DoQuit);
+    registry.RegisterComponent<UIChestRoomPopup>("UIChestRoomPopup")
+        .InheritsFrom<UIMenu>()
+        .Method("MoreAttemptsButtonClicked", &UIChestRoomPopup::MoreAttemptsButtonClicked)
+        .Method("HideWithIsOrCallback", &UIChestRoomPopup::HideWithIsOrCallback);
+    registry.RegisterComponent<UIChest>("UIChest").Method("OnTouch", &UIChest::OnTouch);
     registry.RegisterComponent<FreeCoinsRVButton>("FreeCoinsRVButton").Method("OnClick", &FreeCoinsRVButton::OnClick);
 }
 
@@ -100,6 +120,11 @@ void RegisterUiScreenTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<UICoins>("UICoins")
         .InheritsFrom<UIInventoryCount>()
         .Method("RefreshCurrency", &UICoins::RefreshCurrency);
+    registry.RegisterComponent<UIChestRoomKeys>("UIChestRoomKeys")
+        .InheritsFrom<UIInventoryCount>()
+        .Method("UpdateVisibility", &UIChestRoomKeys::UpdateVisibility)
+        .Method("RefreshCurrency", &UIChestRoomKeys::RefreshCurrency)
+        .Method("OnCollectKey", &UIChestRoomKeys::OnCollectKey);
     registry.RegisterComponent<UILevelSectionsProgression>("UILevelSectionsProgression")
         .Method("InitSections", &UILevelSectionsProgression::InitSections);
     registry.RegisterComponent<UISection>("UISection");

@@ -2,6 +2,10 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/render/RenderSettings.h"
+#include "game/app/AppController.h"
+#include "game/meta/House.h"
+#include "game/meta/HouseBuildingController.h"
+#include "game/meta/Room.h"
 #include "game/player/CamController.h"
 #include "tests/game/PlayerTestFixture.h"
 
@@ -108,6 +112,95 @@ TEST_F(CamControllerTest, WithoutATargetTheRigStaysPut) {
     cam->GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
     Frames(10);
     EXPECT_EQ(Rig(), glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
+// A house model made in code: the house at (0, 0, -70), one room to its left
+// whose camera point sits above its floor, and the controller that selects it.
+class CamHouseModeTest : public CamControllerTest {
+protected:
+    void SetUp() override {
+        CamControllerTest::SetUp();
+        cam->followTargetOnX = true;
+        engine::SceneObject* appNode = scene.CreateObject("App");
+        appNode->SetActive(false);  // no start-up: only the house controller is wanted
+        app = appNode->AddComponent<AppController>();
+        controller = std::make_unique<HouseBuildingController>(*app);
+        engine::SceneObject* houseNode = scene.CreateObject("House");
+        houseNode->GetTransform().SetPosition({0.0f, 0.0f, -70.0f});
+        engine::SceneObject* roomNode = scene.CreateObject("Kitchen", &houseNode->GetTransform());
+        roomNode->GetTransform().SetLocalPosition({-3.6f, 0.0f, -3.6f});
+        room = roomNode->AddComponent<Room>();
+        engine::SceneObject* point = scene.CreateObject("CamPos", &roomNode->GetTransform());
+        point->GetTransform().SetLocalPosition({0.0f, 0.5f, 1.0f});
+        room->camPos = &point->GetTransform();
+        controller->CurrentHouse = houseNode->AddComponent<House>();
+    }
+    void Select(Room* r) {
+        controller->CurrentRoom = r;
+        controller->onRoomChanged.Invoke();
+    }
+    float DistanceTo(const glm::vec3& p) const { return glm::length(Rig() - p); }
+
+    static constexpr glm::vec3 kHouse{0.0f, 0.0f, -70.0f};
+    static constexpr glm::vec3 kRoomPoint{-3.6f, 0.5f, -72.6f};
+    AppController* app = nullptr;
+    std::unique_ptr<HouseBuildingController> controller;
+    Room* room = nullptr;
+};
+
+TEST_F(CamHouseModeTest, TheRigGoesToTheHouseThenToTheSelectedRoomAndBack) {
+    cam->EnterHouseMode(controller.get());
+    Frames(120);
+    EXPECT_LT(DistanceTo(kHouse), 0.05f);
+    EXPECT_FALSE(cam->anim->GetBool("RoomMode"));
+
+    Select(room);
+    EXPECT_TRUE(cam->anim->GetBool("RoomMode"));
+    Frames(120);
+    EXPECT_LT(DistanceTo(kRoomPoint), 0.05f);
+
+    Select(nullptr);
+    EXPECT_FALSE(cam->anim->GetBool("RoomMode"));
+    Frames(120);
+    EXPECT_LT(DistanceTo(kHouse), 0.05f);
+    // The rig keeps the character's yaw in house mode too.
+    EXPECT_NEAR(cam->GetTransform().EulerAngles().y, c.player->GetTransform().EulerAngles().y, 1e-3f);
+}
+
+TEST_F(CamHouseModeTest, HouseSmoothingIsItsOwn) {
+    struct Case {
+        float houseSmoothTime;
+        bool arrivedInHalfASecond;
+    };
+    for (const Case& k : {Case{0.05f, true}, Case{3.0f, false}}) {
+        cam->ExitHouse();
+        cam->Warmup();  // back on the character, no kept velocity
+        cam->smoothTime = 0.05f;
+        cam->houseSmoothTime = k.houseSmoothTime;
+        cam->EnterHouseMode(controller.get());
+        Frames(30);
+        EXPECT_EQ(DistanceTo(kHouse) < 0.5f, k.arrivedInHalfASecond) << k.houseSmoothTime;
+    }
+}
+
+TEST_F(CamHouseModeTest, LeavingTheHouseFollowsTheCharacterAndStopsListeningToTheRooms) {
+    cam->EnterHouseMode(controller.get());
+    cam->EnterHouseMode(controller.get());  // a second entry attaches nothing more
+    Frames(60);
+    cam->ExitHouse();
+    EXPECT_EQ(cam->HouseController(), nullptr);
+    Select(room);
+    EXPECT_FALSE(cam->anim->GetBool("RoomMode"));
+    Frames(120);
+    EXPECT_LT(DistanceTo({2.0f, 0.0f, 10.0f}), 0.05f);
+}
+
+TEST_F(CamHouseModeTest, WithoutAHouseTheRigKeepsFollowingTheCharacter) {
+    controller->CurrentHouse = nullptr;
+    cam->EnterHouseMode(controller.get());
+    EXPECT_TRUE(cam->anim->GetBool("HouseMode"));
+    Frames(120);
+    EXPECT_LT(DistanceTo({2.0f, 0.0f, 10.0f}), 0.05f);
 }
 
 }  // namespace

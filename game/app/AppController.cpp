@@ -6,6 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -135,6 +136,7 @@ void AppController::Quit() {
     GetPickupsSkinsController().ApplyCurrent();
     GetPickupLevelRewardsController().UnlockAllPreviouslyMissed();
     if (CoreController* core = coreGame.Get()) core->Warmup(GetPlayerLevel());
+    if (engine::Transform* cont = houseCont.Get()) cont->Owner().SetActive(true);
     if (houseBuildingController) houseBuildingController->Init(houseCont.Get());
 }
 
@@ -167,6 +169,8 @@ std::int64_t AppController::GetCurrencies() { return Data().inventory.GetCount(S
 
 void AppController::OnGameStarted() {
     if (houseBuildingController) houseBuildingController->OnGameStart();
+    // Out of sight during a run: its badges and shadows would cost every frame.
+    if (engine::Transform* cont = houseCont.Get()) cont->Owner().SetActive(false);
 }
 
 void AppController::OnGameEnded() {

@@ -12,6 +12,10 @@
 #   slot-machine   the first level with a slot machine near its start (seed 5, after seven levels)
 #   turn           the first turn of seed 1's first level
 #   thief          pickpockets and a toll row on seed 1's thirteenth level
+#   gain-pop       a gain popping in gold stars over the character, its gauge and the zone's stream (seed 4, level 13)
+#   thief-platform a pickpocket riding its platform catches the character, which staggers (seed 5, level 23)
+#   slot-win       a slot machine pays: coins fountain out and the character cheers (seed 3, level 11)
+#   finish-doors   the first finish door swung open with its confetti and its gift (seed 7, level 1)
 # When the levels change, the moments may need moving.
 set -euo pipefail
 
@@ -71,3 +75,10 @@ shot slot-machine 5 5 "$work/level8"
 shot turn 1 12
 "$game" --headless --autoplay --levels 12 --seed 1 --data-dir "$work/level13" --assets "$root/assets" >/dev/null 2>&1
 shot thief 1 4 "$work/level13"
+"$game" --headless --autoplay --levels 12 --seed 4 --data-dir "$work/level13s4" --assets "$root/assets" >/dev/null 2>&1
+shot gain-pop 4 7.5 "$work/level13s4"
+"$game" --headless --autoplay --levels 22 --seed 5 --data-dir "$work/level23" --assets "$root/assets" >/dev/null 2>&1
+shot thief-platform 5 10.5 "$work/level23"
+"$game" --headless --autoplay --levels 10 --seed 3 --data-dir "$work/level11" --assets "$root/assets" >/dev/null 2>&1
+shot slot-win 3 6.6 "$work/level11"
+shot finish-doors 7 20.8

@@ -210,7 +210,15 @@ void Scene::OnDeactivated(Component* c) {
 void Scene::RunPendingStarts() {
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (!c || c->started_ || c->IsDestroying() || !c->liveEnabled_) continue;
+        if (!c || c->started_ || c->IsDestroying()) continue;
+        if (!c->liveEnabled_) {
+            // Switched off before its first frame (a pooled copy put away):
+            // out of the list, so idle copies cost nothing; its next
+            // activation queues it again.
+            c->queuedForStart_ = false;
+            pendingStart_[i] = nullptr;
+            continue;
+        }
         c->started_ = true;
         c->queuedForStart_ = false;
         pendingStart_[i] = nullptr;

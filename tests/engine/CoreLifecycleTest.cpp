@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
@@ -103,6 +105,25 @@ TEST_F(CoreLifecycleTest, InactiveObjectWaitsForItsFirstActivation) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"c.create", "c.enable"}));
     parent->SetActive(false);
     EXPECT_EQ(Journal().back(), "c.disable");
+}
+
+TEST_F(CoreLifecycleTest, SwitchedOffBeforeItsFirstFrameItStartsWhenNextSwitchedOn) {
+    // A pooled copy: made active, put away at once, handed out frames later.
+    SceneObject* o = scene.CreateObject("O");
+    Add(o, "o");
+    o->SetActive(false);
+    scene.Tick(kFrame);
+    scene.Tick(kFrame);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "o.start"), 0);
+    o->SetActive(true);
+    scene.Tick(kFrame);
+    o->SetActive(false);
+    o->SetActive(true);
+    scene.Tick(kFrame);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "o.start"), 1);
+    const auto start = std::find(Journal().begin(), Journal().end(), "o.start");
+    const auto update = std::find(Journal().begin(), Journal().end(), "o.update");
+    EXPECT_LT(start, update) << "start runs before its first update";
 }
 
 TEST_F(CoreLifecycleTest, DisabledComponentGetsCreationButNoEnableOrUpdate) {

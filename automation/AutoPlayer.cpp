@@ -310,8 +310,11 @@ void AutoPlayer::PrintRun() {
     won_ += ending_.won ? 1 : 0;
     char time[32];
     std::snprintf(time, sizeof time, "%.1f", ending_.seconds);
-    if (report_) *report_ << ending_.report.dump() << std::endl;
-    // The coins are counted once the end screen has credited them.
+    // The coins are counted once the end screen (and a chest room) has credited them.
+    if (report_) {
+        ending_.report["coins"] = host_.Coins();
+        *report_ << ending_.report.dump() << std::endl;
+    }
     out_ << "run " << runs_ << " level " << levelNumber_ << (ending_.won ? " WON" : " LOST") << " score "
          << ending_.score << " mult " << ending_.mult << " coins " << host_.Coins() << " richness "
          << ending_.richness << " time " << time << "s" << std::endl;

@@ -16,6 +16,13 @@
 #   thief-platform a pickpocket riding its platform catches the character, which staggers (seed 5, level 23)
 #   slot-win       a slot machine pays: coins fountain out and the character cheers (seed 3, level 11)
 #   finish-doors   the first finish door swung open with its confetti and its gift (seed 7, level 1)
+#   house-start    the whole house with nothing bought, its prices over the rooms (seed 1, after three levels)
+#   house-built    the same house after several purchases, upgrade markers over the bought rooms
+#                  (seed 1, after twelve levels; control-driven)
+#   room-before    the kitchen's own view at level 1, its upgrade offered
+#   room-after     the same just after the upgrade: more furniture, the dust settling
+#   chest-room     the chest room mid-visit: a chest opened, its coins flying to the counter
+#                  (seed 1, after three levels, the save given three keys)
 # When the levels change, the moments may need moving.
 set -euo pipefail
 
@@ -47,11 +54,15 @@ shot() {
 }
 
 # driven SEED COMMAND...: control commands in the window; {"cmd":"screenshot"} lines write the pictures
-driven() {
-    local seed=$1
-    shift
+driven() { driven_on "" "$@"; }
+
+# driven_on SAVED-DATA-FOLDER SEED COMMAND...: the same on a copy of a prepared save
+driven_on() {
+    local saved=$1 seed=$2
+    shift 2
     local data="$work/driven-$seed"
     rm -rf "$data"
+    if [[ -n $saved ]]; then cp -r "$saved" "$data"; fi
     printf '%s\n' "$@" '{"cmd":"quit"}' |
         "${display[@]}" "$game" --control --seed "$seed" --data-dir "$data" --assets "$root/assets" \
             >"$work/driven.out" 2>"$work/driven.log" ||
@@ -82,3 +93,28 @@ shot thief-platform 5 10.5 "$work/level23"
 "$game" --headless --autoplay --levels 10 --seed 3 --data-dir "$work/level11" --assets "$root/assets" >/dev/null 2>&1
 shot slot-win 3 6.6 "$work/level11"
 shot finish-doors 7 20.8
+
+# The house and the chest room, on saves the bot prepared.
+"$game" --headless --autoplay --levels 3 --seed 1 --data-dir "$work/level4" --assets "$root/assets" >/dev/null 2>&1
+"$game" --headless --autoplay --levels 12 --seed 1 --data-dir "$work/level13s1" --assets "$root/assets" >/dev/null 2>&1
+house=Game/House/House
+tapRoom() { printf '{"cmd":"tap","path":"%s/%s/Tap"}\n{"cmd":"advance","seconds":1.2}\n' "$house" "$1"; }
+tapUi() { printf '{"cmd":"tap","path":"Game/UI/%s"}\n{"cmd":"advance","seconds":%s}\n' "$1" "${2:-1.2}"; }
+snap() { printf '{"cmd":"screenshot","path":"%s"}\n' "$out/$1.png"; }
+mapfile -t start < <(printf '{"cmd":"advance","seconds":1}\n'; tapUi MainMenu/HouseButton 2; snap house-start)
+driven_on "$work/level4" 1 "${start[@]}"
+mapfile -t built < <(printf '{"cmd":"advance","seconds":1}\n'; tapUi MainMenu/HouseButton 2
+    for room in LivingRoom Kitchen Bedroom Bathroom Garden; do tapRoom "$room"; done
+    tapRoom LivingRoom; tapUi House/Upgrade; tapUi House/Upgrade; tapUi House/Back 2; snap house-built
+    tapRoom Kitchen; printf '{"cmd":"advance","seconds":0.8}\n'; snap room-before
+    tapUi House/Upgrade 0.5; snap room-after)
+driven_on "$work/level13s1" 1 "${built[@]}"
+echo "screenshots: $out/house-start.png $out/house-built.png $out/room-before.png $out/room-after.png" >&2
+python3 - "$work/level4/save.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+save = json.load(open(path))
+save["chestRoomKeyCount"] = 3
+open(path, "w").write(json.dumps(save, separators=(",", ":")))
+PY
+shot chest-room 1 23.5 "$work/level4"

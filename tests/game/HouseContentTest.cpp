@@ -36,12 +36,14 @@ protected:
 };
 
 TEST_F(HouseContentTest, ThePriceTableGrowsWithTheRoomAndTheLevel) {
-    // The designers' table: a casual player earns about 12 500 coins by level 50.
+    // The designers' table: a casual player (the bot at skill 0.5) holds about
+    // 20 000 coins after level 50, so the house is finished around there
+    // (scripts/house-balance.sh).
     const std::map<std::string, std::vector<int>> table = {
-        {"living", {80, 130, 190, 270}},          {"kitchen", {90, 150, 230, 320}},
-        {"bedroom", {110, 180, 270, 380}},        {"bathroom", {130, 210, 320, 450}},
-        {"office", {160, 250, 370, 530}},         {"garden", {180, 290, 440, 620}},
-        {"garage", {220, 350, 520, 730, 990}},    {"pool", {250, 410, 610, 870, 1170}},
+        {"living", {130, 210, 300, 430}},         {"kitchen", {140, 240, 370, 510}},
+        {"bedroom", {180, 290, 430, 610}},        {"bathroom", {210, 340, 510, 720}},
+        {"office", {260, 400, 590, 850}},         {"garden", {290, 460, 700, 990}},
+        {"garage", {350, 560, 830, 1170, 1580}},  {"pool", {400, 660, 980, 1390, 1870}},
     };
     std::map<std::string, std::vector<int>> shipped;
     int total = 0, totalAB = 0;
@@ -58,8 +60,8 @@ TEST_F(HouseContentTest, ThePriceTableGrowsWithTheRoomAndTheLevel) {
         EXPECT_TRUE(std::is_sorted(prices.begin(), prices.end())) << room->id;
     }
     EXPECT_EQ(shipped, table);
-    EXPECT_EQ(total, 12470);
-    EXPECT_EQ(totalAB, 9360);
+    EXPECT_EQ(total, 19950);
+    EXPECT_EQ(totalAB, 15010);
 }
 
 TEST_F(HouseContentTest, EveryRoomIsWiredAndFillsUpLevelByLevel) {

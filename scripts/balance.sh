@@ -30,32 +30,6 @@ while [[ $# -gt 0 ]]; do
     esac
 done
 
-# Plays levels 1 to N: the bot runs until level N is won (or five times N
-# runs), and the report keeps the runs of levels 1 to N.
-player=$(cat <<'PY'
-import subprocess, sys
-exe, levels, report = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-cmd = [exe, "--headless", "--autoplay", "--levels", str(5 * levels), "--report", report] + sys.argv[4:]
-bot = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-for line in bot.stdout:
-    words = line.split()
-    if words[:1] == ["run"] and int(words[3]) >= levels and words[4] == "WON":
-        bot.terminate()
-        break
-bot.wait()
-# The last line may be cut by the stop; keep whole runs of the levels asked.
-kept = []
-for line in open(report):
-    try:
-        import json
-        run = json.loads(line)
-    except ValueError:
-        continue
-    if run["level"] <= levels:
-        kept.append(line if line.endswith("\n") else line + "\n")
-open(report, "w").writelines(kept)
-PY
-)
 
 table=$(cat <<'PY'
 import json, sys
@@ -118,7 +92,7 @@ else
         for seed in "${seedList[@]}"; do
             report="$work/report-$skill-$seed.jsonl"
             reports+=("$report")
-            python3 -c "$player" "$root/build/default/apps/fortune-dash" "$levels" "$report" \
+            python3 "$root/scripts/play-levels.py" "$root/build/default/apps/fortune-dash" "$levels" "$report" \
                 --seed "$seed" --skill "$skill" --data-dir "$work/data-$skill-$seed" ${args[@]+"${args[@]}"} &
             pids+=($!)
         done

@@ -27,29 +27,6 @@ while [[ $# -gt 0 ]]; do
     esac
 done
 
-# Plays levels 1 to N, as balance.sh does: stops once level N is won.
-player=$(cat <<'PY'
-import json, subprocess, sys
-exe, levels, report = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-cmd = [exe, "--headless", "--autoplay", "--levels", str(5 * levels), "--report", report] + sys.argv[4:]
-bot = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-for line in bot.stdout:
-    words = line.split()
-    if words[:1] == ["run"] and int(words[3]) >= levels and words[4] == "WON":
-        break
-bot.terminate()
-bot.wait()
-kept = []
-for line in open(report):
-    try:
-        run = json.loads(line)
-    except ValueError:
-        continue  # cut by the stop
-    if run["level"] <= levels:
-        kept.append(json.dumps(run) + "\n")
-open(report, "w").writelines(kept)
-PY
-)
 
 table=$(cat <<'PY'
 import glob, json, os, re, statistics, sys
@@ -151,7 +128,7 @@ else
     for seed in "${seedList[@]}"; do
         report="$work/report-$seed.jsonl"
         reports+=("$report")
-        python3 -c "$player" "$root/build/default/apps/fortune-dash" "$levels" "$report" \
+        python3 "$root/scripts/play-levels.py" "$root/build/default/apps/fortune-dash" "$levels" "$report" \
             --seed "$seed" --skill "$skill" --data-dir "$work/data-$seed" ${args[@]+"${args[@]}"} &
         pids+=($!)
     done

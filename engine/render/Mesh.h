@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct Mesh {
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> indices;
     Aabb bounds;
+    // A coarser stand-in that the shadow map draws in place of this mesh
+    // (null: the mesh itself). A shadow is blurred over texels a few
+    // centimetres wide, so a round shape needs far fewer sides there.
+    std::shared_ptr<const Mesh> shadowProxy;
 
     std::size_t VertexCount() const { return positions.size(); }
     std::size_t TriangleCount() const { return indices.size() / 3; }

@@ -15,8 +15,13 @@ namespace engine {
 namespace {
 
 constexpr float kTwoPi = 2.0f * MathUtil::kPi;
-constexpr int kSegments = 24;  // around an axis
-constexpr int kRings = 16;     // pole to pole
+constexpr int kSegments = 16;  // around an axis: a phone shows no edges at this
+constexpr int kRings = 12;     // pole to pole
+constexpr int kTube = 12;      // around the torus's tube
+// The shadow map's stand-ins for round shapes.
+constexpr int kShadowSegments = 12;
+constexpr int kShadowRings = 8;
+constexpr int kShadowTube = 8;
 
 struct Builder {
     Mesh mesh;
@@ -74,28 +79,28 @@ Mesh MakeBox() {
 
 // A sphere of radius 0.5 whose upper half is raised and lower half lowered by
 // `stretch`: a sphere for 0, a capsule otherwise (same normals).
-Mesh MakeRound(const char* name, float stretch) {
+Mesh MakeRound(const char* name, float stretch, int segments = kSegments, int ringCount = kRings) {
     Builder b;
-    const int half = kRings / 2;
+    const int half = ringCount / 2;
     std::vector<std::vector<std::uint32_t>> rings;
-    for (int ring = 0; ring <= kRings; ++ring) {
+    for (int ring = 0; ring <= ringCount; ++ring) {
         // The capsule repeats the equator: once for each half.
         for (int copy = 0; copy < ((stretch > 0.0f && ring == half) ? 2 : 1); ++copy) {
-            const float theta = MathUtil::kPi * static_cast<float>(ring) / kRings;
+            const float theta = MathUtil::kPi * static_cast<float>(ring) / ringCount;
             const bool upper = ring < half || (ring == half && copy == 0);
             const float shift = upper ? stretch : -stretch;
             std::vector<std::uint32_t> row;
-            for (int s = 0; s <= kSegments; ++s) {
-                const float phi = kTwoPi * static_cast<float>(s) / kSegments;
+            for (int s = 0; s <= segments; ++s) {
+                const float phi = kTwoPi * static_cast<float>(s) / segments;
                 const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
-                const float vTex = 1.0f - static_cast<float>(ring) / kRings;
-                row.push_back(b.Vertex(n * 0.5f + glm::vec3(0, shift, 0), n, {static_cast<float>(s) / kSegments, vTex}));
+                const float vTex = 1.0f - static_cast<float>(ring) / ringCount;
+                row.push_back(b.Vertex(n * 0.5f + glm::vec3(0, shift, 0), n, {static_cast<float>(s) / segments, vTex}));
             }
             rings.push_back(std::move(row));
         }
     }
     for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             const auto a = rings[r][s], c = rings[r][s + 1], d = rings[r + 1][s], e = rings[r + 1][s + 1];
             if (r == 0)
                 b.Triangle(a, e, d);  // the pole: one triangle per segment
@@ -108,28 +113,28 @@ Mesh MakeRound(const char* name, float stretch) {
     return b.Finish(name);
 }
 
-Mesh MakeCylinder() {
+Mesh MakeCylinder(int segments = kSegments) {
     Builder b;
     const float r = 0.5f, h = 1.0f;
     std::vector<std::uint32_t> bottom, top;
-    for (int s = 0; s <= kSegments; ++s) {
-        const float phi = kTwoPi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        const float phi = kTwoPi * static_cast<float>(s) / segments;
         const glm::vec3 n(std::cos(phi), 0, std::sin(phi));
-        const float u = static_cast<float>(s) / kSegments;
+        const float u = static_cast<float>(s) / segments;
         bottom.push_back(b.Vertex(n * r + glm::vec3(0, -h, 0), n, {u, 0}));
         top.push_back(b.Vertex(n * r + glm::vec3(0, h, 0), n, {u, 1}));
     }
-    for (int s = 0; s < kSegments; ++s) b.Quad(bottom[s], bottom[s + 1], top[s + 1], top[s]);
+    for (int s = 0; s < segments; ++s) b.Quad(bottom[s], bottom[s + 1], top[s + 1], top[s]);
     for (float y : {-h, h}) {
         const glm::vec3 n(0, y > 0 ? 1.0f : -1.0f, 0);
         const auto center = b.Vertex({0, y, 0}, n, {0.5f, 0.5f});
         std::vector<std::uint32_t> rim;
-        for (int s = 0; s <= kSegments; ++s) {
-            const float phi = kTwoPi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float phi = kTwoPi * static_cast<float>(s) / segments;
             const glm::vec2 c(std::cos(phi), std::sin(phi));
             rim.push_back(b.Vertex({c.x * r, y, c.y * r}, n, c * 0.5f + 0.5f));
         }
-        for (int s = 0; s < kSegments; ++s) b.Triangle(center, rim[s], rim[s + 1]);
+        for (int s = 0; s < segments; ++s) b.Triangle(center, rim[s], rim[s + 1]);
     }
     return b.Finish("cylinder");
 }
@@ -162,24 +167,23 @@ Mesh MakeQuad() {
     return b.Finish("quad");
 }
 
-Mesh MakeTorus() {
+Mesh MakeTorus(int segments = kSegments, int tube = kTube) {
     Builder b;
     const float major = 0.35f, minor = 0.15f;
-    const int tube = 12;
     std::vector<std::vector<std::uint32_t>> grid;
-    for (int s = 0; s <= kSegments; ++s) {
-        const float phi = kTwoPi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        const float phi = kTwoPi * static_cast<float>(s) / segments;
         const glm::vec3 out(std::cos(phi), 0, std::sin(phi));
         std::vector<std::uint32_t> row;
         for (int t = 0; t <= tube; ++t) {
             const float theta = kTwoPi * static_cast<float>(t) / tube;
             const glm::vec3 n = out * std::cos(theta) + glm::vec3(0, std::sin(theta), 0);
             row.push_back(b.Vertex(out * major + n * minor, n,
-                                   {static_cast<float>(s) / kSegments, static_cast<float>(t) / tube}));
+                                   {static_cast<float>(s) / segments, static_cast<float>(t) / tube}));
         }
         grid.push_back(std::move(row));
     }
-    for (int s = 0; s < kSegments; ++s)
+    for (int s = 0; s < segments; ++s)
         for (int t = 0; t < tube; ++t) b.Quad(grid[s][t], grid[s + 1][t], grid[s + 1][t + 1], grid[s][t + 1]);
     return b.Finish("torus");
 }
@@ -193,13 +197,19 @@ bool MeshFactory::IsPrimitive(std::string_view name) {
 }
 
 Mesh MeshFactory::Create(std::string_view name) {
+    const auto withProxy = [](Mesh mesh, Mesh proxy) {
+        mesh.shadowProxy = std::make_shared<const Mesh>(std::move(proxy));
+        return mesh;
+    };
     if (name == "box") return MakeBox();
-    if (name == "sphere") return MakeRound("sphere", 0.0f);
-    if (name == "capsule") return MakeRound("capsule", 0.5f);
-    if (name == "cylinder") return MakeCylinder();
+    if (name == "sphere")
+        return withProxy(MakeRound("sphere", 0.0f), MakeRound("sphere", 0.0f, kShadowSegments, kShadowRings));
+    if (name == "capsule")
+        return withProxy(MakeRound("capsule", 0.5f), MakeRound("capsule", 0.5f, kShadowSegments, kShadowRings));
+    if (name == "cylinder") return withProxy(MakeCylinder(), MakeCylinder(kShadowSegments));
     if (name == "plane") return MakePlane();
     if (name == "quad") return MakeQuad();
-    if (name == "torus") return MakeTorus();
+    if (name == "torus") return withProxy(MakeTorus(), MakeTorus(kShadowSegments, kShadowTube));
 
     static std::set<std::string, std::less<>> warned;
     if (!warned.contains(name)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 
 using namespace engine;
@@ -189,6 +191,13 @@ TEST_F(GlRenderQueueTest, ShadowCastersAreOpaqueCastingRenderersBatchedByMesh) {
     ASSERT_EQ(q.Opaque().size(), 2u);  // the boxes of both colours together, and the sphere
     EXPECT_EQ(q.GetStats().drawn, 3);
     EXPECT_EQ(q.Opaque()[0].instanceCount + q.Opaque()[1].instanceCount, 3u);
+    // The sphere casts with its coarse stand-in; the box has none and casts itself.
+    const Mesh& sphere = *MeshFactory::Get("sphere");
+    const Mesh& box = *MeshFactory::Get("box");
+    ASSERT_NE(sphere.shadowProxy, nullptr);
+    std::vector<const Mesh*> drawn = {q.Opaque()[0].mesh, q.Opaque()[1].mesh};
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), sphere.shadowProxy.get()), drawn.end());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), &box), drawn.end());
 }
 
 TEST_F(GlRenderQueueTest, TheLowestReceiverIsTheLowestOpaqueMeshSeenThatTakesShadows) {

@@ -19,6 +19,32 @@ struct PrimitiveCase {
     glm::vec3 size;  // of the bounds, centred on the origin
 };
 
+// Indices in range, unit normals, bounds of `size` about the origin, and every
+// triangle with area and a winding that agrees with its normals.
+void ExpectWellFormed(const Mesh& mesh, glm::vec3 size) {
+    ASSERT_GT(mesh.TriangleCount(), 0u);
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    ASSERT_EQ(mesh.normals.size(), mesh.VertexCount());
+    ASSERT_EQ(mesh.uvs.size(), mesh.VertexCount());
+    for (std::uint32_t i : mesh.indices) ASSERT_LT(i, mesh.VertexCount());
+    for (const glm::vec3& n : mesh.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-5f);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(mesh.bounds.Size()[axis], size[axis], 1e-4f) << "axis " << axis;
+        EXPECT_NEAR(mesh.bounds.Center()[axis], 0.0f, 1e-4f) << "axis " << axis;
+    }
+    // cross(b - a, c - a) points inwards: counter-clockwise on screen.
+    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const glm::vec3 a = mesh.positions[mesh.indices[t]];
+        const glm::vec3 b = mesh.positions[mesh.indices[t + 1]];
+        const glm::vec3 d = mesh.positions[mesh.indices[t + 2]];
+        const glm::vec3 n = mesh.normals[mesh.indices[t]] + mesh.normals[mesh.indices[t + 1]] +
+                            mesh.normals[mesh.indices[t + 2]];
+        const glm::vec3 cross = glm::cross(b - a, d - a);
+        ASSERT_GT(glm::length(cross), 1e-7f) << "triangle " << t / 3;
+        ASSERT_LT(glm::dot(cross, n), 0.0f) << "triangle " << t / 3;
+    }
+}
+
 TEST(RenderMeshTest, PrimitivesAreWellFormedWithDocumentedSizes) {
     const std::vector<PrimitiveCase> cases = {
         {"box", {1, 1, 1}},     {"sphere", {1, 1, 1}}, {"cylinder", {1, 2, 1}}, {"capsule", {1, 2, 1}},
@@ -27,30 +53,26 @@ TEST(RenderMeshTest, PrimitivesAreWellFormedWithDocumentedSizes) {
     for (const PrimitiveCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(MeshFactory::IsPrimitive(c.name));
-        const Mesh mesh = MeshFactory::Create(c.name);
-        ASSERT_GT(mesh.TriangleCount(), 0u);
-        ASSERT_EQ(mesh.indices.size() % 3, 0u);
-        ASSERT_EQ(mesh.normals.size(), mesh.VertexCount());
-        ASSERT_EQ(mesh.uvs.size(), mesh.VertexCount());
-        for (std::uint32_t i : mesh.indices) ASSERT_LT(i, mesh.VertexCount());
-        for (const glm::vec3& n : mesh.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-5f);
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(mesh.bounds.Size()[axis], c.size[axis], 1e-4f) << "axis " << axis;
-            EXPECT_NEAR(mesh.bounds.Center()[axis], 0.0f, 1e-4f) << "axis " << axis;
-        }
-        // Every triangle has area, and its winding agrees with its normals
-        // (cross(b - a, c - a) points inwards: counter-clockwise on screen).
-        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
-            const glm::vec3 a = mesh.positions[mesh.indices[t]];
-            const glm::vec3 b = mesh.positions[mesh.indices[t + 1]];
-            const glm::vec3 d = mesh.positions[mesh.indices[t + 2]];
-            const glm::vec3 n = mesh.normals[mesh.indices[t]] + mesh.normals[mesh.indices[t + 1]] +
-                                mesh.normals[mesh.indices[t + 2]];
-            const glm::vec3 cross = glm::cross(b - a, d - a);
-            ASSERT_GT(glm::length(cross), 1e-7f) << "triangle " << t / 3;
-            ASSERT_LT(glm::dot(cross, n), 0.0f) << "triangle " << t / 3;
-        }
+        ExpectWellFormed(MeshFactory::Create(c.name), c.size);
     }
+}
+
+// Round shapes cast with a coarser copy of themselves: the same shape and
+// size, fewer triangles. Flat ones have nothing to save and cast themselves.
+TEST(RenderMeshTest, RoundPrimitivesCastWithACoarserStandInOfTheSameShape) {
+    const std::vector<PrimitiveCase> round = {
+        {"sphere", {1, 1, 1}}, {"cylinder", {1, 2, 1}}, {"capsule", {1, 2, 1}}, {"torus", {1, 0.3f, 1}}};
+    for (const PrimitiveCase& c : round) {
+        SCOPED_TRACE(c.name);
+        const Mesh mesh = MeshFactory::Create(c.name);
+        ASSERT_NE(mesh.shadowProxy, nullptr);
+        const Mesh& proxy = *mesh.shadowProxy;
+        EXPECT_EQ(proxy.name, mesh.name);
+        EXPECT_EQ(proxy.shadowProxy, nullptr);
+        EXPECT_LT(proxy.TriangleCount(), mesh.TriangleCount());
+        ExpectWellFormed(proxy, c.size);
+    }
+    for (const char* flat : {"box", "plane", "quad"}) EXPECT_EQ(MeshFactory::Create(flat).shadowProxy, nullptr) << flat;
 }
 
 TEST(RenderMeshTest, FacesTowardTheCameraAreCounterClockwiseOnScreen) {

@@ -308,6 +308,10 @@ bool GlRenderer::RenderShadows(const std::vector<MeshRenderer*>& renderers, cons
     glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // A border of cleared texels is kept: a receiver outside the map clamps
+    // onto it and is in the light, with no test in the pixel shader.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, settings_.shadowMapSize - 2, settings_.shadowMapSize - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Both faces, pushed back a little: thin plates cast too, and lit faces
@@ -330,6 +334,7 @@ bool GlRenderer::RenderShadows(const std::vector<MeshRenderer*>& renderers, cons
         stats_.shadowTriangles += mesh.indexCount / 3 * static_cast<int>(b.instanceCount);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }

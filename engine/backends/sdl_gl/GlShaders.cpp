@@ -5,8 +5,11 @@
 namespace engine {
 
 // Lighting is worked out per vertex (our meshes are faceted, so that is exact
-// on flat faces) and only the shadow, the filmic curve and the fog per pixel:
-// software renderers spend their time in the fragment shader.
+// on flat faces) and, for plain colours, so are the filmic curve and the fog:
+// the vertex gives the finished colour in light and in shadow, and a pixel
+// only looks up the shadow map and blends the two. Software renderers spend
+// their time in the fragment shader. A textured surface's colour changes
+// across a face, so it is lit, curved and fogged per pixel.
 // Variants are compiled with LIT, TEXTURE and SHADOWS defined to 0 or 1 in
 // place of branching on uniforms: a software renderer runs both sides of a
 // branch, so an unused shadow or texture lookup would cost every pixel.
@@ -25,104 +28,139 @@ layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec3 uFog;           // start, end, on
+uniform vec3 uFogColor;
+uniform vec4 uColor;         // linear when lit
+uniform vec3 uColorAdd;
+uniform vec3 uEmission;
 #if TEXTURE
 uniform vec4 uUvTransform;
 out vec2 vUv;
+out float vVisible;
+#else
+out vec3 vColor;             // finished: in the light when lit
 #endif
 #if LIT
 uniform vec3 uLightDir;      // towards the light
 uniform vec3 uLightColor;    // linear, colour x intensity
 uniform vec3 uSkyAmbient;    // linear
 uniform vec3 uGroundAmbient; // linear
+uniform float uExposure;
+#if TEXTURE
 out vec3 vAmbient;
 out vec3 vDirect;
 #endif
-#if SHADOWS
-uniform mat4 uShadowViewProj;
-uniform float uShadowNormalOffset;
-out vec4 vShadow;
 #endif
-out float vVisible;
+#if SHADOWS
+uniform mat4 uShadowViewProj;  // orthographic: no divide by w
+uniform float uShadowNormalOffset;
+uniform float uShadowStrength;
+out vec3 vShadow;              // the shadow map's texel and depth, 0..1
+#if !TEXTURE
+out vec3 vShaded;              // finished, in the shadow
+#endif
+#endif
+
+// Light adds up in linear space (gamma 2); a filmic curve rolls bright
+// surfaces off instead of clipping them to white.
+vec3 Filmic(vec3 x) {
+    return sqrt(clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0));
+}
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
-#if TEXTURE
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-#endif
+    float visible = uFog.z > 0.5 ? clamp((uFog.y - distance(world.xyz, uEye)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0)
+                                 : 1.0;
+    vec3 add = uColorAdd + uEmission;
 #if LIT
-    // Lighting per vertex is exact on the flat faces our meshes are made of.
     // Slightly wrapped diffuse: the side away from the sun is shaded, never black.
     float diffuse = clamp(dot(n, uLightDir) * 0.9 + 0.1, 0.0, 1.0);
-    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vDirect = uLightColor * diffuse;
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * uExposure;
+    vec3 direct = uLightColor * diffuse * uExposure;
+#endif
+#if TEXTURE
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vVisible = visible;
+#if LIT
+    vAmbient = ambient;
+    vDirect = direct;
+#endif
+#elif LIT
+    vColor = mix(uFogColor, Filmic(uColor.rgb * (ambient + direct)) + add, visible);
+#if SHADOWS
+    vShaded = mix(uFogColor, Filmic(uColor.rgb * (ambient + direct * (1.0 - uShadowStrength))) + add, visible);
+#endif
+#else
+    vColor = mix(uFogColor, uColor.rgb + add, visible);
 #endif
 #if SHADOWS
     // Pushed out along the normal so a lit surface does not shadow itself.
-    vShadow = uShadowViewProj * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+    vShadow = (uShadowViewProj * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
 #endif
-    vVisible = uFog.z > 0.5 ? clamp((uFog.y - distance(world.xyz, uEye)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0)
-                            : 1.0;
     gl_Position = uViewProj * world;
 }
 )";
 
+// Outside the shadow map is in the light without a test here: the map keeps
+// a border of cleared texels that clamping lands on, and a depth past the far
+// end is clamped to it.
 const char* const GlShaders::kSurfaceFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 
-uniform vec4 uColor;         // linear when lit
+uniform vec4 uColor;
+#if TEXTURE
+uniform sampler2D uTexture;
 uniform vec3 uColorAdd;
 uniform vec3 uEmission;
 uniform vec3 uFogColor;
-in float vVisible;
-#if TEXTURE
-uniform sampler2D uTexture;
 in vec2 vUv;
+in float vVisible;
+#else
+in vec3 vColor;
 #endif
-#if LIT
-uniform float uExposure;
+#if LIT && TEXTURE
 in vec3 vAmbient;
 in vec3 vDirect;
 #endif
 #if SHADOWS
 uniform sampler2DShadow uShadowMap;
+in vec3 vShadow;
+#if TEXTURE
 uniform float uShadowStrength;
-in vec4 vShadow;
+#else
+in vec3 vShaded;
+#endif
 #endif
 
 out vec4 outColor;
 
 void main() {
-    vec4 albedo = uColor;
 #if TEXTURE
     vec4 t = texture(uTexture, vUv);
 #if LIT
     t.rgb *= t.rgb;
 #endif
-    albedo *= t;
-#endif
+    vec4 albedo = uColor * t;
 #if LIT
     float lit = 1.0;
 #if SHADOWS
-    // One filtered tap (it blends four comparisons): the edge is softened over
-    // a texel. More taps looked a little softer but cost a software renderer a
-    // fifth of its frame. Outside the map is in the light.
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
-    float seen = texture(uShadowMap, p);
-    lit = 1.0 - uShadowStrength * (1.0 - seen) * inside.x * inside.y * inside.z;
+    lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
 #endif
-    // Light adds up in linear space (gamma 2); a filmic curve rolls bright
-    // surfaces off instead of clipping them to white.
-    vec3 x = albedo.rgb * (vAmbient + vDirect * lit) * uExposure;
+    vec3 x = albedo.rgb * (vAmbient + vDirect * lit);
     vec3 color = sqrt(clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0));
 #else
     vec3 color = albedo.rgb;
 #endif
-    color += uColorAdd + uEmission;
-    outColor = vec4(mix(uFogColor, color, vVisible), albedo.a);
+    outColor = vec4(mix(uFogColor, color + uColorAdd + uEmission, vVisible), albedo.a);
+#elif SHADOWS
+    // One filtered tap (it blends four comparisons): the edge is softened
+    // over a texel.
+    outColor = vec4(mix(vShaded, vColor, texture(uShadowMap, vShadow)), uColor.a);
+#else
+    outColor = vec4(vColor, uColor.a);
+#endif
 }
 )";
 

@@ -145,6 +145,7 @@ void RenderQueue::BuildShadowCasters(const std::vector<MeshRenderer*>& renderers
         for (const auto& s : surfaces_)
             if (s.first == item.material && s.second.transparent) item.mesh = nullptr;
         if (!item.mesh) continue;
+        if (item.mesh->shadowProxy) item.mesh = item.mesh->shadowProxy.get();
         item.material = nullptr;
         item.sortingRank = item.sortingOrder = 0;
         opaqueItems_.push_back(item);

@@ -28,12 +28,6 @@ namespace game {
 
 namespace {
 
-std::string Localized(const char* key, const std::vector<std::string>& args = {}) {
-    toolkit::LocalizationManager* loc = toolkit::LocalizationManager::Instance();
-    if (!loc) return key;
-    return args.empty() ? loc->Localize(key) : loc->LocalizeFormat(key, args);
-}
-
 void SetText(const engine::Ref<toolkit::TextWrapper>& text, const std::string& value) {
     if (toolkit::TextWrapper* t = text.Get()) t->SetText(value);
 }

@@ -15,16 +15,6 @@
 
 namespace game {
 
-namespace {
-
-std::string Localized(const std::string& key, const std::vector<std::string>& args = {}) {
-    toolkit::LocalizationManager* loc = toolkit::LocalizationManager::Instance();
-    if (!loc) return key;
-    return args.empty() ? loc->Localize(key) : loc->LocalizeFormat(key, args);
-}
-
-}  // namespace
-
 void UIHouse::Visit(engine::FieldVisitor& v) {
     UIMenu::Visit(v);
     engine::Field(v, "mainMenu", mainMenu);

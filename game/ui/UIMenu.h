@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "toolkit/ui/UIMenuBase.h"
@@ -26,6 +29,9 @@ protected:
     static void SetPartShown(engine::SceneObject* part, bool shown) {
         if (part) part->SetActive(shown);
     }
+    // The text of a key in the current language (formatted with args when
+    // there are some); the key itself without a localization manager.
+    static std::string Localized(const std::string& key, const std::vector<std::string>& args = {});
 };
 
 }  // namespace game

@@ -16,7 +16,10 @@
 #include "game/player/RichManagePlayer.h"
 #include "game/run/CoreDef.h"
 #include "tests/game/UiEndScreenSupport.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "toolkit/ab/ABFeatures.h"
+#include "toolkit/audio/SFXInstance.h"
 #include "toolkit/ab/ABFeaturesController.h"
 #include "toolkit/ab/ABFeaturesDef.h"
 #include "toolkit/localization/LocalizationManager.h"
@@ -48,6 +51,17 @@ protected:
     nlohmann::json SaveFile() {
         auto* saved = game.Host().App()->savedDataController.Get();
         return nlohmann::json::parse(*engine::FileIO::ReadAll(saved->FullPath()));
+    }
+
+    // Click sounds started so far, anywhere in the scene.
+    int ClicksPlayed() {
+        int clicks = 0;
+        for (engine::SceneObject* root : game.Host().GetScene().Roots())
+            for (toolkit::SFXInstance* s : root->GetComponentsInChildren<toolkit::SFXInstance>())
+                if (auto* source = s->Owner().GetComponent<engine::AudioSource>();
+                    source && source->clip && source->clip->Path() == "audio/Click")
+                    ++clicks;
+        return clicks;
     }
 
     uiend::FreshServices services;
@@ -91,6 +105,16 @@ TEST_F(UiMainMenu, ARichStartVideoNotWatchedLeavesTheMenuAsItWas) {
     EXPECT_EQ(game.State(), "GS_WARMUP");
     EXPECT_TRUE(screens.mainMenu->IsShown());
     EXPECT_EQ(game.Host().Richness(), richness);
+}
+
+TEST_F(UiMainMenu, ButtonsAndSwitchesClick) {
+    for (const char* path : {"MainMenu/SettingsButton", "Settings/Panel/Vibration/Toggle", "Settings/Panel/CloseButton",
+                             "MainMenu/ShopButton"}) {
+        const int before = ClicksPlayed();
+        screens.Tap(path);
+        EXPECT_EQ(ClicksPlayed(), before + 1) << path;
+        screens.Seconds(0.5f);
+    }
 }
 
 TEST_F(UiMainMenu, TheShopButtonsSayComingSoon) {

@@ -54,6 +54,10 @@ constexpr const char* kPopupLater = "UIConfirmPopup.Cancel";
 constexpr const char* kCloseHouse = "UIHouse.Close";
 constexpr const char* kOpenChest = "UIChest.OnTouch";
 constexpr const char* kLeaveChestRoom = "UIChestRoomPopup.HideWithIsOrCallback";
+// The level-rewards popup after a win: a person equips the new item when it
+// is theirs, else reads the progress and goes on.
+constexpr const char* kEquipReward = "UILevelRewardsPopup.EquipAndContinue";
+constexpr const char* kSkipReward = "UILevelRewardsPopup.Continue";
 
 }  // namespace
 
@@ -421,7 +425,16 @@ void AutoPlayer::OnEndScreens(const std::string& state, double inState) {
         // The video comes a moment after the gauge stops: wait for it rather
         // than collect the plain coins; collect only if none came.
         if (gaugeStopped_ && engine::Time::RealTimeExact() - gaugeStoppedAt_ < kVideoWait) return;
-        TapButton({kCollect, kContinue, kOpenChest, kLeaveChestRoom});
+        // The level-rewards popup: its gauge runs first, a person watches it.
+        const bool reward = UiInspector::FindTappable(host_.GetScene(), kSkipReward) != nullptr;
+        if (!reward) {
+            rewardSeenAt_.reset();
+        } else {
+            const double now = engine::Time::RealTimeExact();
+            if (!rewardSeenAt_) rewardSeenAt_ = now;
+            if (now - *rewardSeenAt_ < kEndPause) return;
+        }
+        TapButton({kCollect, kContinue, kEquipReward, kSkipReward, kOpenChest, kLeaveChestRoom});
     } else if (state == "GS_GAME_OVER") {
         if (!wantsRevive_) {
             CoreController* core = host_.Core();

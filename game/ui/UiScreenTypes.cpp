@@ -17,6 +17,7 @@
 #include "game/ui/UIHouse.h"
 #include "game/ui/UIHud.h"
 #include "game/ui/UIInventoryCount.h"
+#include "game/ui/UILevelRewardsPopup.h"
 #include "game/ui/UILevelSectionsProgression.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIMenu.h"
@@ -82,6 +83,11 @@ void RegisterEndAndMenuScreens(engine::TypeRegistry& registry) {
         .InheritsFrom<UIMenu>()
         .Method("MoreAttemptsButtonClicked", &UIChestRoomPopup::MoreAttemptsButtonClicked)
         .Method("HideWithIsOrCallback", &UIChestRoomPopup::HideWithIsOrCallback);
+    registry.RegisterComponent<UILevelRewardsPopup>("UILevelRewardsPopup")
+        .InheritsFrom<UIMenu>()
+        .Method("Continue", &UILevelRewardsPopup::Continue)
+        .Method("EquipAndContinue", &UILevelRewardsPopup::EquipAndContinue)
+        .Method("HideWithCallback", &UILevelRewardsPopup::HideWithCallback);
     registry.RegisterComponent<UIChest>("UIChest").Method("OnTouch", &UIChest::OnTouch);
     registry.RegisterComponent<FreeCoinsRVButton>("FreeCoinsRVButton").Method("OnClick", &FreeCoinsRVButton::OnClick);
 }

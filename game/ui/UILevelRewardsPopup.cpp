@@ -1,0 +1,115 @@
+#include "game/ui/UILevelRewardsPopup.h"
+
+#include <utility>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/serial/FieldVisitor.h"
+#include "engine/ui/Image.h"
+#include "game/meta/CustomizableDef.h"
+#include "game/services/PublisherServices.h"
+#include "toolkit/ui/UIIncrementableCounter.h"
+#include "toolkit/ui/UIIncrementableGauge.h"
+
+namespace game {
+
+namespace {
+
+// A ratio as a whole percentage, the fraction dropped.
+std::int64_t Percent(float ratio) { return static_cast<std::int64_t>(ratio * 100.0f); }
+
+// Item definitions carry their thumbnail once the skins' pictures are in;
+// until then the template's picture stays.
+template <class Def>
+std::string ThumbnailOf(const Def& def) {
+    if constexpr (requires { def.thumbnail; })
+        return def.thumbnail;
+    else
+        return {};
+}
+
+void RunGauge(toolkit::UIIncrementableGauge* gauge, float from, float to) {
+    if (!gauge) return;
+    gauge->QuickResetToLevel(0, from, true);
+    gauge->SetTargetValue(to, 0);
+}
+
+}  // namespace
+
+void UILevelRewardsPopup::Visit(engine::FieldVisitor& v) {
+    UIMenu::Visit(v);
+    engine::Field(v, "unlockGauge", unlockGauge);
+    engine::Field(v, "gaugeImage", gaugeImage);
+    engine::Field(v, "unlockCounter", unlockCounter);
+    engine::Field(v, "equipButton", equipButton);
+    engine::Field(v, "teaserImage", teaserImage);
+    engine::Field(v, "backgroundTeaserImage", backgroundTeaserImage);
+}
+
+std::string UILevelRewardsPopup::ItemThumbnail() const {
+    auto item = std::dynamic_pointer_cast<CustomizableDef>(currentRewardData.levelLockedElem);
+    return item ? ThumbnailOf(*item) : std::string();
+}
+
+void UILevelRewardsPopup::Show(std::function<void()> onClose, LevelRewardData rewardsData,
+                               TryApplyUnlockFunc tryApplyUnlockFunc, ApplyActionFunc applyAction) {
+    UIMenu::Show();
+    callback = std::move(onClose);
+    currentRewardData = std::move(rewardsData);
+    TryApplyUnlock = std::move(tryApplyUnlockFunc);
+    ApplyAction = std::move(applyAction);
+    closing_ = false;
+
+    const float from = currentRewardData.previousUnlockRatio;
+    const float to = currentRewardData.unlockRatio;
+    RunGauge(unlockGauge.Get(), from, to);
+    RunGauge(gaugeImage.Get(), from, to);
+    if (toolkit::UIIncrementableCounter* counter = unlockCounter.Get()) {
+        counter->Init(Percent(from));
+        counter->SetTargetValue(Percent(to));
+    }
+
+    const bool full = Full();
+    SetPartShown(equipButton.Get(), full);
+    if (GetAnimParameter(kWinParameter)) animator->SetBool(kWinParameter, full);
+
+    // Without a thumbnail the template's own picture stays.
+    const std::string thumb = ItemThumbnail();
+    if (!thumb.empty()) {
+        for (engine::Image* image : {teaserImage.Get(), backgroundTeaserImage.Get()})
+            if (image) image->sprite = thumb;
+    }
+}
+
+void UILevelRewardsPopup::Continue() {
+    if (closing_) return;
+    if (TryApplyUnlock) TryApplyUnlock(currentRewardData);
+    HideWithCallback();
+    PublisherServices::Instance().ShowInterstitial();
+}
+
+void UILevelRewardsPopup::EquipAndContinue() {
+    if (closing_) return;
+    // An item already owned, or not reached yet, is not equipped from here.
+    if (TryApplyUnlock && TryApplyUnlock(currentRewardData)) {
+        auto item = std::dynamic_pointer_cast<CustomizableDef>(currentRewardData.levelLockedElem);
+        if (item && ApplyAction) ApplyAction(item);
+    }
+    HideWithCallback();
+}
+
+void UILevelRewardsPopup::HideWithCallback() {
+    if (closing_) return;
+    closing_ = true;
+    // The callback may open the next screen: it runs first, then this one leaves.
+    if (callback) callback();
+    Hide();
+}
+
+bool UILevelRewardsPopup::OnBack() {
+    if (!IsShown()) return false;
+    Continue();
+    return true;
+}
+
+}  // namespace game

@@ -32,6 +32,7 @@ using namespace game;
 namespace {
 constexpr double kMenuPause = 0.6;      // a person looks at the menu before tapping
 constexpr double kEndPause = 1.0;       // and at the end screen before collecting
+constexpr double kRewardPause = 2.0;    // and at the level reward while its gauge runs
 constexpr float kBodyRadius = 0.35f;
 constexpr float kBadMargin = 0.35f;
 constexpr float kGoodMargin = 0.15f;
@@ -432,7 +433,7 @@ void AutoPlayer::OnEndScreens(const std::string& state, double inState) {
         } else {
             const double now = engine::Time::RealTimeExact();
             if (!rewardSeenAt_) rewardSeenAt_ = now;
-            if (now - *rewardSeenAt_ < kEndPause) return;
+            if (now - *rewardSeenAt_ < kRewardPause) return;
         }
         TapButton({kCollect, kContinue, kEquipReward, kSkipReward, kOpenChest, kLeaveChestRoom});
     } else if (state == "GS_GAME_OVER") {

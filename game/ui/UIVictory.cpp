@@ -15,6 +15,7 @@
 #include "game/run/CoreController.h"
 #include "game/run/ScoreController.h"
 #include "game/services/PublisherServices.h"
+#include "game/ui/UIAmbiancesProgression.h"
 #include "game/ui/UIChestRoomPopup.h"
 #include "game/ui/UILevelRewardsPopup.h"
 #include "game/ui/UIValueForGaugeMultiply.h"
@@ -43,6 +44,7 @@ void UIVictory::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "sfx", sfx);
     engine::Field(v, "chestRoom", chestRoom);
     engine::Field(v, "levelRewardsPopup", levelRewardsPopup);
+    engine::Field(v, "ambianceProgression", ambianceProgression);
 }
 
 std::int64_t UIVictory::RunScore() const {
@@ -51,6 +53,7 @@ std::int64_t UIVictory::RunScore() const {
 }
 
 void UIVictory::OnSetup() {
+    if (UIAmbiancesProgression* strip = ambianceProgression.Get()) strip->Setup(appController.Get());
     UIValueForGaugeMultiply* gauge = currencyMultiplierGaugeButton.Get();
     if (!gauge || subscribed_) return;
     subscribed_ = true;
@@ -78,6 +81,8 @@ void UIVictory::Show() {
     if (toolkit::UIIncrementableCounter* counter = levelCounter.Get()) counter->Init(app ? app->GetPlayerLevel() : 0);
     // The best score already counts this run.
     if (app) SetPartShown(best.Get(), score >= app->GetBestScore());
+
+    if (UIAmbiancesProgression* strip = ambianceProgression.Get()) strip->Refresh();
 
     PublisherServices::Instance().ShowInterstitial();
     ShowContinuesButton();

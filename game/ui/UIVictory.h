@@ -15,6 +15,7 @@ class UIIncrementableCounter;
 namespace game {
 
 class CoreController;
+class UIAmbiancesProgression;
 class UIChestRoomPopup;
 class UILevelRewardsPopup;
 class UIValueForGaugeMultiply;
@@ -28,6 +29,9 @@ class UIValueForGaugeMultiply;
 // Next comes the level-rewards popup when an item unlocks by level ahead of
 // the player (leaving it equips or keeps that pickup skin), then the chest
 // room when the player holds enough keys, then the main menu.
+//
+// The screen may hold the ambiance progression strip: it is rebuilt at each
+// showing, on the level just cleared, and its own animation moves it on.
 // Wireable: CollectAndContinue (both continue buttons), ShowContinuesButton,
 // ShowLevelRewardsIfNeeded, ShowChestRoom, Quit, SimpleQuit.
 class UIVictory : public UIMenu {
@@ -43,6 +47,7 @@ public:
     toolkit::SFX sfx;              // when the buttons appear
     engine::Ref<UIChestRoomPopup> chestRoom;  // optional: without it the chest room is skipped
     engine::Ref<UILevelRewardsPopup> levelRewardsPopup;  // optional: without it that step is skipped
+    engine::Ref<UIAmbiancesProgression> ambianceProgression;  // optional
 
     void Visit(engine::FieldVisitor& v) override;
 

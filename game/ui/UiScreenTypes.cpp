@@ -2,6 +2,8 @@
 
 #include "engine/serial/TypeRegistry.h"
 #include "game/ui/FreeCoinsRVButton.h"
+#include "game/ui/UIAmbiancesProgression.h"
+#include "game/ui/UIAmbiancesProgressionLevel.h"
 #include "game/ui/PauseOnFocusLoss.h"
 #include "game/ui/SizePrefabUI.h"
 #include "game/ui/UIBestScorePanel.h"
@@ -88,6 +90,11 @@ void RegisterEndAndMenuScreens(engine::TypeRegistry& registry) {
         .Method("Continue", &UILevelRewardsPopup::Continue)
         .Method("EquipAndContinue", &UILevelRewardsPopup::EquipAndContinue)
         .Method("HideWithCallback", &UILevelRewardsPopup::HideWithCallback);
+    registry.RegisterComponent<UIAmbiancesProgression>("UIAmbiancesProgression")
+        .Method("Refresh", &UIAmbiancesProgression::Refresh)
+        .Method("Victory", &UIAmbiancesProgression::Victory);
+    registry.RegisterComponent<UIAmbiancesProgressionLevel>("UIAmbiancesProgressionLevel")
+        .Method("ShowBonus", &UIAmbiancesProgressionLevel::ShowBonus);
     registry.RegisterComponent<UIChest>("UIChest").Method("OnTouch", &UIChest::OnTouch);
     registry.RegisterComponent<FreeCoinsRVButton>("FreeCoinsRVButton").Method("OnClick", &FreeCoinsRVButton::OnClick);
 }

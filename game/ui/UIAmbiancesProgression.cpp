@@ -51,9 +51,12 @@ std::int64_t UIAmbiancesProgression::BlockSize() const {
     return ambiance && ambiance->changeAmbianceSectionCount > 0 ? ambiance->changeAmbianceSectionCount : 1;
 }
 
-void UIAmbiancesProgression::OnStart() {
+void UIAmbiancesProgression::OnStart() { Subscribe(); }
+
+void UIAmbiancesProgression::Subscribe() {
     AmbianceController* ambiance = Ambiance();
-    if (!ambiance) return;
+    if (!ambiance || subscribedTo_.Get() == ambiance) return;
+    if (AmbianceController* old = subscribedTo_.Get()) old->OnAmbianceChange.RemoveListener(listener_);
     subscribedTo_ = ambiance;
     listener_ = ambiance->OnAmbianceChange.AddListener(this, [this] { Refresh(); }, "UIAmbiancesProgression.Refresh");
 }
@@ -66,6 +69,8 @@ void UIAmbiancesProgression::OnDestroy() {
 void UIAmbiancesProgression::Refresh() {
     AmbianceController* ambiance = Ambiance();
     if (!ambiance || !ambiance->ambiancesDef) return;
+    // A controller that came after this strip's first frame is followed from now on.
+    Subscribe();
     const auto& list = ambiance->ambiancesDef->ambiances;
     const std::int64_t n = BlockSize();
 

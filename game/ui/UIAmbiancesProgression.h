@@ -62,6 +62,7 @@ protected:
 
 private:
     AmbianceController* Ambiance() const;
+    void Subscribe();
     std::int64_t BlockSize() const;
 
     engine::Ref<AmbianceController> subscribedTo_;

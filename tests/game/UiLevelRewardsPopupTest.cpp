@@ -27,6 +27,7 @@
 #include "tests/game/UiEndScreenSupport.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 #include "toolkit/ui/UIIncrementableGauge.h"
+#include "toolkit/ui/UIMenusController.h"
 
 namespace {
 
@@ -158,6 +159,20 @@ TEST_F(UiLevelRewards, AtTheItemsLevelContinueUnlocksItAndEquipAlsoMakesItCurren
             screens.TapAt("Game/VideoAd/Overlay/CloseButton");
         }
     }
+}
+
+TEST_F(UiLevelRewards, TheBackKeyContinuesOnce) {
+    WinToLevel(8);
+    ASSERT_TRUE(Popup().IsShown());
+    auto* menus = screens.UiNode("")->GetComponent<toolkit::UIMenusController>();
+    ASSERT_NE(menus, nullptr);
+    EXPECT_TRUE(menus->PressBack());
+    EXPECT_TRUE(Skins().IsUnlocked(*Item(2))) << "as Continue: the reached item is the player's";
+    EXPECT_EQ(CurrentSkin(), "cash");
+    Popup().Continue();  // a second press while it leaves runs nothing more
+    screens.Seconds(0.5f);
+    EXPECT_TRUE(BackAtTheMenu());
+    EXPECT_EQ(App().GetPlayerLevel(), 8);
 }
 
 TEST_F(UiLevelRewards, EquipOnAnItemAlreadyBoughtOnlyCloses) {

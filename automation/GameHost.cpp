@@ -12,6 +12,7 @@
 #include "engine/serial/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
+#include "game/app/SavedData.h"
 #include "game/player/Player.h"
 #include "game/player/RichManagePlayer.h"
 #include "game/run/CoreController.h"
@@ -139,7 +140,8 @@ nlohmann::json GameHost::StateJson() const {
     return {{"state", StateName()},   {"level", PlayerLevel()}, {"richness", Richness()},
             {"score", Score()},       {"coins", Coins()},       {"keys", Keys()},
             {"menus", ShownMenus()}, {"time", engine::Time::GameTime()},
-            {"sections", SectionNames()}};
+            {"sections", SectionNames()}, {"playerSkin", app_ ? app_->Data().playerSkins.currentId : ""},
+            {"pickupSkin", app_ ? app_->Data().pickupsSkins.currentId : ""}};
 }
 
 }  // namespace automation

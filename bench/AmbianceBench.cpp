@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,9 +27,11 @@ namespace {
 
 using json = nlohmann::json;
 
+// FD_BENCH_ASSETS names another content tree to measure (a branch's).
 automation::HostOptions Options(const char* tag) {
     automation::HostOptions o;
-    o.assetsFolder = FD_SOURCE_DIR "/assets";
+    const char* other = std::getenv("FD_BENCH_ASSETS");
+    o.assetsFolder = other && *other ? other : FD_SOURCE_DIR "/assets";
     o.dataFolder = std::filesystem::temp_directory_path() / (std::string("fd-bench-") + tag);
     std::filesystem::remove_all(o.dataFolder);
     o.seed = 1;

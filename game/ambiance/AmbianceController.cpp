@@ -59,7 +59,8 @@ void AmbianceController::AwakeInstance() {
     created_ = true;
     if (skyMatRef) {
         skyMat_ = skyMatRef->Clone();
-        engine::RenderSettings::Current().skyMaterial = skyMat_;
+        // A second controller keeps its copies but leaves the scene's sky alone.
+        if (Instance() == this) engine::RenderSettings::Current().skyMaterial = skyMat_;
     }
 }
 
@@ -117,7 +118,7 @@ void AmbianceController::SetAmbiance(const std::shared_ptr<AmbianceDef>& def, bo
         // under its fire variant.
         skyMat_->SetMainTexture(def->skyPano);
         // The scene's settings may have been enabled after this controller.
-        settings.skyMaterial = skyMat_;
+        if (Instance() == this) settings.skyMaterial = skyMat_;
     }
     const FogDistance* fog = def->fogDistance ? def->fogDistance.get()
                              : ambiancesDef                       ? ambiancesDef->defaultFogDistance.get()

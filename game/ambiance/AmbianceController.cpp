@@ -1,6 +1,7 @@
 #include "game/ambiance/AmbianceController.h"
 
 #include <set>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/render/RenderSettings.h"
@@ -75,7 +76,8 @@ void AmbianceController::SetLevelIdx(std::int64_t levelIdx, bool onFire, bool fo
     } else if (isBonusLevel && ambiancesDef && ambiancesDef->ambianceBonusLevelDef) {
         chosen = ambiancesDef->ambianceBonusLevelDef;
     } else {
-        const auto& list = ambiancesDef ? ambiancesDef->GetAmbiancesList() : std::vector<std::shared_ptr<AmbianceDef>>{};
+        static const std::vector<std::shared_ptr<AmbianceDef>> none;
+        const auto& list = ambiancesDef ? ambiancesDef->GetAmbiancesList() : none;
         if (list.empty()) {
             engine::Log::Error("AmbianceController has no ambiances to choose from", this);
             return;

@@ -74,14 +74,17 @@ void UIAmbiancesProgression::Refresh() {
     const auto& list = ambiance->ambiancesDef->ambiances;
     const std::int64_t n = BlockSize();
 
+    const std::int64_t levelIdx = ambiance->CurrentLevelIdx() < 0 ? 0 : ambiance->CurrentLevelIdx();
+    // The block is the level's: the controller leaves its indices as they
+    // were on a bonus level, which is still 0 when a session starts on one.
+    const std::int64_t block = levelIdx / n;
     if (!list.empty()) {
         const auto count = static_cast<std::int64_t>(list.size());
-        const std::int64_t real = ((ambiance->CurrentAmbianceRealIdx() % count) + count) % count;
+        const std::int64_t real = block % count;
         SetThumb(thumbCurrent, list[static_cast<std::size_t>(real)]);
         SetThumb(thumbAfter, list[static_cast<std::size_t>((real + 1) % count)]);
     }
 
-    const std::int64_t levelIdx = ambiance->CurrentLevelIdx() < 0 ? 0 : ambiance->CurrentLevelIdx();
     if (toolkit::UIIncrementableGauge* gauge = progression.Get())
         gauge->QuickResetToLevel(0, static_cast<float>(levelIdx % n) / static_cast<float>(n), true);
 
@@ -96,7 +99,7 @@ void UIAmbiancesProgression::Refresh() {
     bonusLevel = nullptr;
     bonusLevelIdx = -1;
 
-    const std::int64_t start = ambiance->CurrentAmbianceIdx() * n + 1;
+    const std::int64_t start = block * n + 1;
     SetText(levelStart, start);
     SetText(levelEnd, start + n);
 

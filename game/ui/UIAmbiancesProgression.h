@@ -29,7 +29,8 @@ class UIAmbiancesProgressionLevel;
 // numbers of this block and the next.
 //
 // Rebuilt at every Refresh (the screen that holds it calls it when it shows)
-// and at every ambiance change. Victory moves the gauge on by the level just
+// and at every ambiance change; the block is the current level's (the
+// controller's own block index stands still on bonus levels). Victory moves the gauge on by the level just
 // won and, when it closed the block, shows the unlock object: designers fire
 // it from an animation event while CurrentLevelIdx is still that level's.
 // Wireable: Refresh, Victory.

@@ -45,8 +45,10 @@ std::shared_ptr<game::AmbiancesDef> TestAmbiances() {
         db.AddAsset(path, {{"type", "AmbianceDef"}, {"thumb", kThumbs[i]}, {"fogColor", "#CDEBFF"}});
         list.push_back("@" + path);
     }
+    db.AddAsset("test/strip/vault", {{"type", "AmbianceDef"}, {"thumb", "textures/ambiance/gold_vault_thumb"}, {"fogColor", "#FFD27A"}});
     return std::dynamic_pointer_cast<game::AmbiancesDef>(
-        db.AddAsset("test/strip/Ambiances", {{"type", "AmbiancesDef"}, {"defaultFogDistance", "@test/strip/fog"}, {"ambiances", list}}));
+        db.AddAsset("test/strip/Ambiances", {{"type", "AmbiancesDef"}, {"defaultFogDistance", "@test/strip/fog"},
+                                             {"ambianceBonusLevelDef", "@test/strip/vault"}, {"ambiances", list}}));
 }
 
 class UiAmbianceStrip : public ::testing::Test {
@@ -64,7 +66,7 @@ protected:
         return *screens.UiNode("MainMenu/AmbianceProgression")->GetComponent<game::UIAmbiancesProgression>();
     }
     void SetPlayerLevel(std::int64_t level) { App().Data().inventory.SetCount(game::SavedDataTUType::LEVEL_IDX, level); }
-    void AtLevel(std::int64_t levelIdx) { ambiance->SetLevelIdx(levelIdx, false, true, false); }
+    void AtLevel(std::int64_t levelIdx, bool bonus = false) { ambiance->SetLevelIdx(levelIdx, false, true, bonus); }
 
     struct Marker {
         std::string number;
@@ -156,9 +158,14 @@ INSTANTIATE_TEST_SUITE_P(Blocks, UiAmbianceStripUnlock,
 
 TEST_F(UiAmbianceStrip, TheBonusCrownShowsWhileTheBonusIsAheadAndAgainWhenItIsJustWon) {
     // The bonus level (index 9) just won: the player level has moved on to 10.
+    // Its own ambiance leaves the controller's block where it was (the first,
+    // in a session started on it): the strip still shows the level's block.
     SetPlayerLevel(10);
-    AtLevel(9);
+    AtLevel(0);
+    AtLevel(9, true);
     Strip().Refresh();
+    EXPECT_EQ(Strip().levelStart->Text(), "6");
+    EXPECT_EQ(Strip().thumbCurrent->sprite, kThumbs[1]);
     ASSERT_EQ(Strip().bonusLevelIdx, 9);
     EXPECT_FALSE(Markers(Strip())[3].bonus) << "behind the player";
     Strip().Victory();

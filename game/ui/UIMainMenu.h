@@ -32,9 +32,8 @@ class UISettings;
 // house; right after showing, the menu may open the house by itself or offer
 // it in a popup, as the house controller says.
 //
-// The ambiance progression strip is rebuilt at every showing. The shops come
-// with their own screens in later issues. Until then the shop buttons play
-// the "coming soon" bubble.
+// The shops and the ambiance progression come with their own screens in
+// later issues. Until then the shop buttons play the "coming soon" bubble.
 // Wireable: StartGame, RVStartRich, OpenShop, OpenPickupsShop, OpenSettings,
 // OpenHouse.
 class UIMainMenu : public UIMenu {
@@ -42,7 +41,7 @@ public:
     engine::Ref<toolkit::TextWrapper> version;              // optional
     engine::Ref<toolkit::UIIncrementableCounter> level;      // optional: the next level's number
     engine::Ref<toolkit::UIIncrementableCounter> bestScore;  // optional
-    engine::Ref<UIAmbiancesProgression> ambianceProgression;  // optional
+    engine::Ref<UIAmbiancesProgression> ambianceProgression;  // optional: rebuilt at each showing
     engine::Ref<UISettings> settings;
     bool hasCrossPromo = false;  // leaving for a shop or the settings hides the cross-promotion
     engine::Ref<engine::SceneObject> StartRichButton;

@@ -11,7 +11,10 @@
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/TypeRegistry.h"
 #include "game/GameTypes.h"
+#include "game/ambiance/AmbianceController.h"
+#include "game/ambiance/AmbianceDef.h"
 #include "game/app/AppController.h"
+#include "game/app/SavedData.h"
 #include "game/player/Player.h"
 #include "game/player/RichManagePlayer.h"
 #include "game/run/CoreController.h"
@@ -139,7 +142,13 @@ nlohmann::json GameHost::StateJson() const {
     return {{"state", StateName()},   {"level", PlayerLevel()}, {"richness", Richness()},
             {"score", Score()},       {"coins", Coins()},       {"keys", Keys()},
             {"menus", ShownMenus()}, {"time", engine::Time::GameTime()},
-            {"sections", SectionNames()}};
+            {"sections", SectionNames()}, {"playerSkin", app_ ? app_->Data().playerSkins.currentId : ""},
+            {"pickupSkin", app_ ? app_->Data().pickupsSkins.currentId : ""}, {"ambiance", AmbianceId()}};
+}
+
+std::string GameHost::AmbianceId() const {
+    game::AmbianceController* ambiance = game::AmbianceController::Instance();
+    return ambiance && ambiance->CurrentAmbianceToUse() ? ambiance->CurrentAmbianceToUse()->Id() : std::string();
 }
 
 }  // namespace automation

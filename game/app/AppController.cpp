@@ -354,6 +354,47 @@ LevelRewardsController<PickupsSkinDef, PickupsSkinData>& AppController::GetPicku
     return *_pickupLevelRewardsController;
 }
 
+// ---------------------------------------------------------------- gacha
+
+int AppController::GetGachaCost(PlayerSkinRarity rarity) {
+    if (!metaDef) return 0;
+    for (const RarityGachaCost& entry : metaDef->gachaDef.gachaCostPerRarity)
+        if (entry.rarity == rarity) return entry.cost;
+    return 0;
+}
+
+bool AppController::CanDrawGacha(PlayerSkinRarity rarity) {
+    return CanPayCost(TransactionUnit<SavedDataTUType>(SavedDataTUType::CURRENCY, GetGachaCost(rarity)));
+}
+
+std::vector<std::shared_ptr<PlayerSkinDef>> AppController::GetGachaPool(PlayerSkinRarity rarity) {
+    std::vector<std::shared_ptr<PlayerSkinDef>> pool;
+    PlayerSkinController& skins = GetPlayerSkinController();
+    for (const auto& skin : skins.GetDefList())
+        if (skin && skin->rarity == rarity && !skins.IsUnlocked(*skin)) pool.push_back(skin);
+    return pool;
+}
+
+std::shared_ptr<PlayerSkinDef> AppController::DrawGacha(PlayerSkinRarity rarity) {
+    if (!CanDrawGacha(rarity)) return nullptr;
+    const auto pool = GetGachaPool(rarity);
+    if (pool.empty()) return nullptr;
+    onDrawGacha.Invoke(rarity);
+    if (pool.size() == 1) return pool.front();
+    return pool[static_cast<std::size_t>(random.Next()) % pool.size()];
+}
+
+void AppController::ConfirmGacha(const std::shared_ptr<PlayerSkinDef>& gachaResult) {
+    if (!gachaResult) return;
+    // The price is read again: coins may have been spent since the draw.
+    const TransactionUnit<SavedDataTUType> cost(SavedDataTUType::CURRENCY, GetGachaCost(gachaResult->rarity));
+    if (!TryPayCost(cost)) return;
+    PlayerSkinController& skins = GetPlayerSkinController();
+    skins.SetUnlocked(gachaResult);
+    skins.SetCurrentValue(gachaResult);
+    onGachaUnlockSkin.Invoke(gachaResult);
+}
+
 // ---------------------------------------------------------------- ads
 
 int AppController::InterstitialMaxGames(bool fs30301Active, bool checkpointsActive) {

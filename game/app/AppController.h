@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -24,6 +25,8 @@ class HouseBuildingController;
 class PlayerSkinController;
 class PickupsSkinsController;
 class PickupsSkinDef;
+class PlayerSkinDef;
+enum class PlayerSkinRarity : int;
 struct PickupsSkinData;
 struct SavedData;
 template <class Def, class Data>
@@ -60,6 +63,8 @@ public:
 
     bool needRestart = false;  // the next frame restarts the level
     engine::Random random;     // the gacha's generator, seeded from the clock
+    engine::Callback<PlayerSkinRarity> onDrawGacha;                              // a draw was picked
+    engine::Callback<const std::shared_ptr<PlayerSkinDef>&> onGachaUnlockSkin;  // a draw was paid and granted
 
     std::unique_ptr<HouseBuildingController> houseBuildingController;  // made at creation
 
@@ -102,6 +107,15 @@ public:
     PlayerSkinController& GetPlayerSkinController();
     PickupsSkinsController& GetPickupsSkinsController();
     LevelRewardsController<PickupsSkinDef, PickupsSkinData>& GetPickupLevelRewardsController();
+
+    // The gacha: a coin-priced draw among the player skins of a rarity not
+    // owned yet. DrawGacha only picks (null when the player cannot pay or
+    // nothing is left); ConfirmGacha pays, unlocks and equips the pick.
+    int GetGachaCost(PlayerSkinRarity rarity);
+    bool CanDrawGacha(PlayerSkinRarity rarity);
+    std::vector<std::shared_ptr<PlayerSkinDef>> GetGachaPool(PlayerSkinRarity rarity);
+    std::shared_ptr<PlayerSkinDef> DrawGacha(PlayerSkinRarity rarity);
+    void ConfirmGacha(const std::shared_ptr<PlayerSkinDef>& gachaResult);
 
     // Run results (attached to the run controller at creation).
     void OnGameStarted();

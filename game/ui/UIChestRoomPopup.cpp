@@ -56,13 +56,8 @@ ChestRoomController* UIChestRoomPopup::Rules() const {
 }
 
 std::vector<std::shared_ptr<PlayerSkinDef>> UIChestRoomPopup::BestRewardPool() {
-    std::vector<std::shared_ptr<PlayerSkinDef>> pool;
     AppController* app = appController.Get();
-    if (!app) return pool;
-    PlayerSkinController& skins = app->GetPlayerSkinController();
-    for (const auto& skin : skins.GetDefList())
-        if (skin && skin->rarity == PlayerSkinRarity::COMMON && !skins.IsUnlocked(*skin)) pool.push_back(skin);
-    return pool;
+    return app ? app->GetGachaPool(PlayerSkinRarity::COMMON) : std::vector<std::shared_ptr<PlayerSkinDef>>{};
 }
 
 void UIChestRoomPopup::Show(std::function<void()> callback) {

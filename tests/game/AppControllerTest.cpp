@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -472,3 +473,91 @@ TEST_F(AppControllerTest, SettingsFollowTheSave) {
 }
 
 }  // namespace
+
+// The gacha on a list of one free and three priced skins.
+class AppGachaTest : public AppControllerTest {
+protected:
+    void SetUp() override {
+        AppControllerTest::SetUp();
+        meta->playerSkins = {Skin<game::PlayerSkinDef>("skins/Robot", R"({"type":"PlayerSkinDef"})"),
+                             Skin<game::PlayerSkinDef>("skins/Ninja", R"({"type":"PlayerSkinDef","purchaseCost":900})"),
+                             Skin<game::PlayerSkinDef>("skins/Chef", R"({"type":"PlayerSkinDef","purchaseCost":900})"),
+                             Skin<game::PlayerSkinDef>("skins/Pirate", R"({"type":"PlayerSkinDef","purchaseCost":900})")};
+        meta->gachaDef.gachaCostPerRarity = {{game::PlayerSkinRarity::COMMON, 300}};
+        Start();
+        app->onDrawGacha.Add([this](game::PlayerSkinRarity) { ++draws; });
+        app->onGachaUnlockSkin.Add([this](const std::shared_ptr<game::PlayerSkinDef>& s) { granted.push_back(s); });
+    }
+    void SetCoins(std::int64_t coins) { app->Data().inventory.SetCount(SavedDataTUType::CURRENCY, coins); }
+    void Own(int index) { app->GetPlayerSkinController().SetUnlocked(meta->playerSkins[index]); }
+
+    static constexpr auto COMMON = game::PlayerSkinRarity::COMMON;
+    int draws = 0;
+    std::vector<std::shared_ptr<game::PlayerSkinDef>> granted;
+};
+
+TEST_F(AppGachaTest, CostPoolAndDrawsThatCannotHappen) {
+    EXPECT_EQ(app->GetGachaCost(COMMON), 300);
+    meta->gachaDef.gachaCostPerRarity.clear();
+    EXPECT_EQ(app->GetGachaCost(COMMON), 0);  // a rarity without a price is free
+    meta->gachaDef.gachaCostPerRarity = {{COMMON, 300}};
+
+    // The free skin never enters the pool.
+    EXPECT_EQ(app->GetGachaPool(COMMON),
+              (std::vector{meta->playerSkins[1], meta->playerSkins[2], meta->playerSkins[3]}));
+
+    SetCoins(299);
+    EXPECT_EQ(app->DrawGacha(COMMON), nullptr);
+    Own(1), Own(2), Own(3);
+    SetCoins(5000);
+    EXPECT_TRUE(app->GetGachaPool(COMMON).empty());
+    EXPECT_EQ(app->DrawGacha(COMMON), nullptr);
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(app->GetCurrencies(), 5000);
+}
+
+TEST_F(AppGachaTest, DrawPicksALockedSkinAndPaysNothingUntilConfirmed) {
+    SetCoins(1000);
+    std::set<std::string> drawn;
+    for (int i = 0; i < 60; ++i) {
+        auto skin = app->DrawGacha(COMMON);
+        ASSERT_NE(skin, nullptr);
+        EXPECT_NE(skin, meta->playerSkins[0]);
+        drawn.insert(skin->Id());
+    }
+    EXPECT_EQ(drawn.size(), 3u);  // uniform over the three: all show up in 60 draws
+    EXPECT_EQ(draws, 60);
+    EXPECT_EQ(app->GetCurrencies(), 1000);
+
+    Own(1), Own(3);  // a pool of one always gives that skin
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(app->DrawGacha(COMMON), meta->playerSkins[2]);
+}
+
+TEST_F(AppGachaTest, ConfirmPaysUnlocksEquipsAndSaves) {
+    SetCoins(1000);
+    auto skin = app->DrawGacha(COMMON);
+    ASSERT_NE(skin, nullptr);
+    app->ConfirmGacha(skin);
+
+    auto& skins = app->GetPlayerSkinController();
+    EXPECT_EQ(app->GetCurrencies(), 700);
+    EXPECT_TRUE(skins.IsUnlocked(*skin));
+    EXPECT_EQ(skins.GetCurrent(), skin);
+    EXPECT_FALSE(skins.IsNewSkin(*skin));  // equipped at once: seen
+    EXPECT_EQ(granted, std::vector{skin});
+    SavedData disk = OnDisk();
+    EXPECT_EQ(disk.playerSkins.currentId, skin->Id());
+    EXPECT_EQ(disk.inventory.GetCount(SavedDataTUType::CURRENCY), 700);
+}
+
+TEST_F(AppGachaTest, ConfirmWithCoinsSpentSinceTheDrawGrantsNothing) {
+    SetCoins(300);
+    auto skin = app->DrawGacha(COMMON);
+    ASSERT_NE(skin, nullptr);
+    SetCoins(200);
+    app->ConfirmGacha(skin);
+    EXPECT_FALSE(app->GetPlayerSkinController().IsUnlocked(*skin));
+    EXPECT_EQ(app->GetPlayerSkinController().GetCurrent(), meta->playerSkins[0]);
+    EXPECT_EQ(app->GetCurrencies(), 200);
+    EXPECT_TRUE(granted.empty());
+}

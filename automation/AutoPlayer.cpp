@@ -59,6 +59,8 @@ constexpr const char* kLeaveChestRoom = "UIChestRoomPopup.HideWithIsOrCallback";
 // is theirs, else reads the progress and goes on.
 constexpr const char* kEquipReward = "UILevelRewardsPopup.EquipAndContinue";
 constexpr const char* kSkipReward = "UILevelRewardsPopup.Continue";
+// An outfit won in the chest room: take what its popup offers.
+constexpr const char* kPopupConfirm = "UIConfirmPopup.Confirm";
 
 }  // namespace
 
@@ -435,7 +437,7 @@ void AutoPlayer::OnEndScreens(const std::string& state, double inState) {
             if (!rewardSeenAt_) rewardSeenAt_ = now;
             if (now - *rewardSeenAt_ < kRewardPause) return;
         }
-        TapButton({kCollect, kContinue, kEquipReward, kSkipReward, kOpenChest, kLeaveChestRoom});
+        TapButton({kCollect, kContinue, kEquipReward, kSkipReward, kOpenChest, kLeaveChestRoom, kPopupConfirm});
     } else if (state == "GS_GAME_OVER") {
         if (!wantsRevive_) {
             CoreController* core = host_.Core();

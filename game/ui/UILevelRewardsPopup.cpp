@@ -5,9 +5,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/meta/CustomizableDef.h"
 #include "game/services/PublisherServices.h"
+#include "toolkit/localization/TextWrapper.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 #include "toolkit/ui/UIIncrementableGauge.h"
 
@@ -17,16 +19,6 @@ namespace {
 
 // A ratio as a whole percentage, the fraction dropped.
 std::int64_t Percent(float ratio) { return static_cast<std::int64_t>(ratio * 100.0f); }
-
-// Item definitions carry their thumbnail once the skins' pictures are in;
-// until then the template's picture stays.
-template <class Def>
-std::string ThumbnailOf(const Def& def) {
-    if constexpr (requires { def.thumbnail; })
-        return def.thumbnail;
-    else
-        return {};
-}
 
 void RunGauge(toolkit::UIIncrementableGauge* gauge, float from, float to) {
     if (!gauge) return;
@@ -44,11 +36,13 @@ void UILevelRewardsPopup::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "equipButton", equipButton);
     engine::Field(v, "teaserImage", teaserImage);
     engine::Field(v, "backgroundTeaserImage", backgroundTeaserImage);
+    engine::Field(v, "itemName", itemName);
+    engine::Field(v, "itemNameKeyPrefix", itemNameKeyPrefix);
 }
 
 std::string UILevelRewardsPopup::ItemThumbnail() const {
     auto item = std::dynamic_pointer_cast<CustomizableDef>(currentRewardData.levelLockedElem);
-    return item ? ThumbnailOf(*item) : std::string();
+    return item ? item->thumbnail : std::string();
 }
 
 void UILevelRewardsPopup::Show(std::function<void()> onClose, LevelRewardData rewardsData,
@@ -59,6 +53,7 @@ void UILevelRewardsPopup::Show(std::function<void()> onClose, LevelRewardData re
     TryApplyUnlock = std::move(tryApplyUnlockFunc);
     ApplyAction = std::move(applyAction);
     closing_ = false;
+    SetBlocksTaps(true);
 
     const float from = currentRewardData.previousUnlockRatio;
     const float to = currentRewardData.unlockRatio;
@@ -72,6 +67,9 @@ void UILevelRewardsPopup::Show(std::function<void()> onClose, LevelRewardData re
     const bool full = Full();
     SetPartShown(equipButton.Get(), full);
     if (GetAnimParameter(kWinParameter)) animator->SetBool(kWinParameter, full);
+
+    auto item = std::dynamic_pointer_cast<CustomizableDef>(currentRewardData.levelLockedElem);
+    if (toolkit::TextWrapper* name = itemName.Get()) name->SetText(item ? Localized(itemNameKeyPrefix + item->Id()) : "");
 
     // Without a thumbnail the template's own picture stays.
     const std::string thumb = ItemThumbnail();
@@ -101,9 +99,15 @@ void UILevelRewardsPopup::EquipAndContinue() {
 void UILevelRewardsPopup::HideWithCallback() {
     if (closing_) return;
     closing_ = true;
+    // While it fades out, the screen that follows takes the taps.
+    SetBlocksTaps(false);
     // The callback may open the next screen: it runs first, then this one leaves.
     if (callback) callback();
     Hide();
+}
+
+void UILevelRewardsPopup::SetBlocksTaps(bool blocks) {
+    if (auto* group = Owner().GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = blocks;
 }
 
 bool UILevelRewardsPopup::OnBack() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Object.h"
 #include "game/meta/LevelRewardsController.h"
@@ -12,6 +13,7 @@ class Image;
 class SceneObject;
 }  // namespace engine
 namespace toolkit {
+class TextWrapper;
 class UIIncrementableCounter;
 class UIIncrementableGauge;
 }  // namespace toolkit
@@ -28,7 +30,8 @@ class CustomizableDef;
 //
 // The opener gives what unlocking and equipping mean; closing runs its
 // callback exactly once per showing (a second press while it leaves does
-// nothing). The back key continues.
+// nothing), and from then on taps go through to the screen that follows.
+// The back key continues.
 // Wireable: Continue, EquipAndContinue, HideWithCallback.
 class UILevelRewardsPopup : public UIMenu {
 public:
@@ -41,6 +44,8 @@ public:
     engine::Ref<engine::SceneObject> equipButton;
     engine::Ref<engine::Image> teaserImage;
     engine::Ref<engine::Image> backgroundTeaserImage;  // optional: the glow behind the item
+    engine::Ref<toolkit::TextWrapper> itemName;         // optional: the item's name
+    std::string itemNameKeyPrefix = "vehicle_";         // its locale key is this and the item's id
 
     LevelRewardData currentRewardData;
     std::function<void()> callback;
@@ -67,6 +72,7 @@ public:
 private:
     // The thumbnail of the shown item; "" when it has none.
     std::string ItemThumbnail() const;
+    void SetBlocksTaps(bool blocks);
 
     bool closing_ = false;  // this showing's callback has run
 };

@@ -16,6 +16,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "game/app/SavedData.h"
 #include "game/meta/MetaDef.h"
 #include "game/meta/PickupsSkinDef.h"
@@ -40,6 +41,7 @@ std::shared_ptr<game::PickupsSkinDef> SkinAt(const std::string& id, std::int64_t
     nlohmann::json data = nlohmann::json::parse(file);
     data["unlockLevel"] = level;
     data["purchaseCost"] = cost;
+    data["thumbnail"] = "skins/thumbs/" + id;
     return std::dynamic_pointer_cast<game::PickupsSkinDef>(
         engine::AssetDatabase::Default().AddAsset("skins/pickups/" + id, data));
 }
@@ -124,6 +126,8 @@ TEST_F(UiLevelRewards, AVictoryShortOfTheNextItemShowsItsProgressAndContinueGran
     EXPECT_FALSE(screens.victory->IsShown());
     EXPECT_EQ(Popup().currentRewardData.levelLockedElem, Item(2));
     EXPECT_FLOAT_EQ(Popup().currentRewardData.unlockRatio, 0.6f);
+    EXPECT_EQ(Popup().teaserImage->sprite, Item(2)->thumbnail);
+    EXPECT_EQ(Popup().backgroundTeaserImage->sprite, Item(2)->thumbnail);
     EXPECT_FALSE(screens.Shown("LevelRewardsPopup/Panel/Equip"));
     screens.Seconds(1.5f);
     EXPECT_EQ(Popup().unlockCounter->CurrentValue(), 60);

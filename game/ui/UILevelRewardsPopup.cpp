@@ -4,6 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/FileIO.h"
+#include "engine/serial/AssetDatabase.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -19,6 +21,12 @@ namespace {
 
 // A ratio as a whole percentage, the fraction dropped.
 std::int64_t Percent(float ratio) { return static_cast<std::int64_t>(ratio * 100.0f); }
+
+// Whether a sprite's picture is among the assets (a thumbnail not rendered
+// yet would draw as a blank square).
+bool SpriteExists(const std::string& sprite) {
+    return engine::FileIO::Exists(engine::AssetDatabase::Default().Root() / (sprite + ".png"));
+}
 
 void RunGauge(toolkit::UIIncrementableGauge* gauge, float from, float to) {
     if (!gauge) return;
@@ -71,12 +79,16 @@ void UILevelRewardsPopup::Show(std::function<void()> onClose, LevelRewardData re
     auto item = std::dynamic_pointer_cast<CustomizableDef>(currentRewardData.levelLockedElem);
     if (toolkit::TextWrapper* name = itemName.Get()) name->SetText(item ? Localized(itemNameKeyPrefix + item->Id()) : "");
 
-    // Without a thumbnail the template's own picture stays.
-    const std::string thumb = ItemThumbnail();
-    if (!thumb.empty()) {
-        for (engine::Image* image : {teaserImage.Get(), backgroundTeaserImage.Get()})
-            if (image) image->sprite = thumb;
+    // Without a thumbnail, or before its picture is made, the template's own picture shows.
+    if (!standInsTaken_) {
+        standInsTaken_ = true;
+        if (teaserImage) teaserStandIn_ = teaserImage->sprite;
+        if (backgroundTeaserImage) backgroundStandIn_ = backgroundTeaserImage->sprite;
     }
+    const std::string thumb = ItemThumbnail();
+    const bool usable = !thumb.empty() && SpriteExists(thumb);
+    if (engine::Image* image = teaserImage.Get()) image->sprite = usable ? thumb : teaserStandIn_;
+    if (engine::Image* image = backgroundTeaserImage.Get()) image->sprite = usable ? thumb : backgroundStandIn_;
 }
 
 void UILevelRewardsPopup::Continue() {

@@ -75,6 +75,8 @@ private:
     void SetBlocksTaps(bool blocks);
 
     bool closing_ = false;  // this showing's callback has run
+    bool standInsTaken_ = false;
+    std::string teaserStandIn_, backgroundStandIn_;  // the template's pictures
 };
 
 }  // namespace game

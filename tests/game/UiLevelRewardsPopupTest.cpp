@@ -36,12 +36,13 @@ using scenario::Game;
 using uiend::Screens;
 
 // The shipped default pickup skin, copied under another name and level.
-std::shared_ptr<game::PickupsSkinDef> SkinAt(const std::string& id, std::int64_t level, std::int64_t cost) {
+std::shared_ptr<game::PickupsSkinDef> SkinAt(const std::string& id, std::int64_t level, std::int64_t cost,
+                                             const std::string& thumbnail) {
     std::ifstream file(FD_SOURCE_DIR "/assets/skins/pickups/cash.json");
     nlohmann::json data = nlohmann::json::parse(file);
     data["unlockLevel"] = level;
     data["purchaseCost"] = cost;
-    data["thumbnail"] = "skins/thumbs/" + id;
+    data["thumbnail"] = thumbnail;
     return std::dynamic_pointer_cast<game::PickupsSkinDef>(
         engine::AssetDatabase::Default().AddAsset("skins/pickups/" + id, data));
 }
@@ -52,7 +53,8 @@ protected:
         // The default, then two skins that unlock at levels 3 and 8 (the levels
         // played here are plain ones: 5 and 10 are bonus levels).
         shipped = App().metaDef->pickupsSkins;
-        App().metaDef->pickupsSkins = {shipped.front(), SkinAt("test_three", 3, 500), SkinAt("test_eight", 8, 800)};
+        App().metaDef->pickupsSkins = {shipped.front(), SkinAt("test_three", 3, 500, "ui/icons/star"),
+                                          SkinAt("test_eight", 8, 800, "skins/thumbs/not_made_yet")};
     }
     // The meta definition is the shared asset: the shipped list goes back.
     void TearDown() override { App().metaDef->pickupsSkins = shipped; }
@@ -96,7 +98,7 @@ class UiLevelRewardsShow : public UiLevelRewards, public ::testing::WithParamInt
 TEST_P(UiLevelRewardsShow, TheGaugesAndThePercentRunFromTheLastLevelAndAFullOneCelebrates) {
     const ShowCase& c = GetParam();
     game::LevelRewardData data;
-    data.levelLockedElem = Item(2);
+    data.levelLockedElem = Item(1);
     data.previousUnlockRatio = c.previous;
     data.unlockRatio = c.ratio;
     Popup().Show([] {}, data, [](const game::LevelRewardData&) { return false; }, nullptr);
@@ -106,6 +108,8 @@ TEST_P(UiLevelRewardsShow, TheGaugesAndThePercentRunFromTheLastLevelAndAFullOneC
     EXPECT_NEAR(Popup().unlockGauge->CurrentValue(), c.previous, 0.05f) << "reset at once to the last level's share";
     EXPECT_EQ(screens.Shown("LevelRewardsPopup/Panel/Equip"), c.full);
     EXPECT_EQ(Popup().animator->GetBool(game::UILevelRewardsPopup::kWinParameter), c.full);
+    EXPECT_EQ(Popup().teaserImage->sprite, "ui/icons/star");
+    EXPECT_EQ(Popup().backgroundTeaserImage->sprite, "ui/icons/star");
 
     screens.Seconds(2.5f);
     EXPECT_EQ(Popup().unlockCounter->CurrentValue(), c.percentTo);
@@ -121,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(Ratios, UiLevelRewardsShow,
                                            ShowCase{0.0f, 0.25f, 0, 25, false}));
 
 TEST_F(UiLevelRewards, AVictoryShortOfTheNextItemShowsItsProgressAndContinueGrantsNothing) {
+    const std::string standIn = Popup().teaserImage->sprite;
     WinToLevel(6);
     ASSERT_TRUE(Popup().IsShown());
     EXPECT_FALSE(screens.victory->IsShown());
     EXPECT_EQ(Popup().currentRewardData.levelLockedElem, Item(2));
     EXPECT_FLOAT_EQ(Popup().currentRewardData.unlockRatio, 0.6f);
-    EXPECT_EQ(Popup().teaserImage->sprite, Item(2)->thumbnail);
-    EXPECT_EQ(Popup().backgroundTeaserImage->sprite, Item(2)->thumbnail);
+    EXPECT_EQ(Popup().teaserImage->sprite, standIn) << "its picture is not made yet: the template's shows";
     EXPECT_FALSE(screens.Shown("LevelRewardsPopup/Panel/Equip"));
     screens.Seconds(1.5f);
     EXPECT_EQ(Popup().unlockCounter->CurrentValue(), 60);

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "automation/AutoPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -79,6 +81,25 @@ TEST_F(UiShop, TheMenuOpensTheSkinShopByItselfOnceAfterTheFirstSkinWon) {
     G().RunFrames(3);
     EXPECT_FALSE(Shop("ShopSkins").IsShown()) << "only once";
     EXPECT_TRUE(S().mainMenu->IsShown());
+}
+
+TEST_F(UiShop, TheBotLeavesAShopThatOpenedByItselfAndPlays) {
+    App().Data().autoOpenShop = true;
+    App().SaveData();
+    App().Quit();
+    G().RunFrames(3);
+    ASSERT_TRUE(Shop("ShopSkins").IsShown());
+    std::ostringstream out;
+    automation::AutoPlayer bot(G().Host(), 1, out);
+    G().Host().Backend().feedInput = [&bot] { bot.FeedInput(); };
+    ASSERT_TRUE(G().RunUntil(
+        [&] {
+            bot.AfterFrame();
+            return G().State() == "GS_STARTED";
+        },
+        20 * scenario::kFps))
+        << "the bot stayed in the shop";
+    EXPECT_FALSE(Shop("ShopSkins").IsShown());
 }
 
 TEST_F(UiShop, SelectingAnOwnedSkinEquipsItAndALockedOneShowsItsPriceWithoutEquipping) {

@@ -56,6 +56,13 @@ void UICharacPanel::OnSlotClick(const DefPtr& skin) {
     UISkinsSubPanel::OnSlotClick(skin);
 }
 
+void UICharacPanel::RefreshSelection() {
+    UISkinsSubPanel::RefreshSelection();
+    if (!drawing_) return;
+    SetShown(purchaseButton.Get(), false);
+    SetShown(applyButton.Get(), false);
+}
+
 void UICharacPanel::RefreshGachaButton() {
     AppController* app = App();
     FreeCoinsRVButton* offer = freeCoinsRVButton.Get();
@@ -88,6 +95,7 @@ engine::Routine UICharacPanel::DrawRoutine(std::shared_ptr<PlayerSkinDef> result
     const GachaDef tuning = app && app->metaDef ? app->metaDef->gachaDef : GachaDef{};
     SetShown(freeCoinsRVButton ? &freeCoinsRVButton->Owner() : nullptr, false);
     SetShown(gachaButton.Get(), false);
+    RefreshSelection();
     // The show's own generator: the application's one decides the prize alone.
     engine::Random random(static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7FFFFFFF));
     std::vector<engine::Ref<UICharacSlot>> locked;

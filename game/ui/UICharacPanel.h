@@ -48,6 +48,8 @@ public:
     void Setup(AppController* application) override;
     void Refresh(bool full) override;
     void OnSlotClick(const DefPtr& skin) override;
+    // While a draw lands, nothing else is bought or worn.
+    void RefreshSelection() override;
 
     void RefreshGachaButton();
     void DrawGacha();

@@ -133,8 +133,11 @@ TEST_F(UiShopDraw, ADrawThePlayerCannotPayShakesTheButtonAndChangesNothing) {
 TEST_F(UiShopDraw, TheShopStaysWhileADrawLands) {
     SetCoins(1000);
     OpenSkinShop();
+    S().Tap("ShopSkins/Panel/Grid/test_cop");
+    ASSERT_TRUE(S().Shown("ShopSkins/Panel/Purchase"));
     S().Tap("ShopSkins/Panel/Gacha");
     ASSERT_TRUE(SkinPanel().Drawing());
+    EXPECT_FALSE(S().Shown("ShopSkins/Panel/Purchase")) << "nothing is bought under the highlight";
     S().Tap("ShopSkins/Close");
     EXPECT_TRUE(Shop("ShopSkins").IsShown());
     // Cells cannot be chosen under the highlight either.

@@ -2,6 +2,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/serial/TypeRegistry.h"
+#include "game/ambiance/AmbianceTypes.h"
 #include "game/app/AppTypes.h"
 #include "game/meta/MetaTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterRunTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterTrackTypes(registry);
+    RegisterAmbianceTypes(registry);
     RegisterUiScreenTypes(registry);
     RegisterServicesTypes(registry);
 }

@@ -10,6 +10,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
 #include "engine/serial/FieldVisitor.h"
+#include "game/ambiance/AmbianceController.h"
 #include "game/meta/PlayerSkinDef.h"
 #include "game/player/CamController.h"
 #include "engine/anim/Animator.h"
@@ -31,12 +32,6 @@
 #include "toolkit/pool/PoolsManager.h"
 
 #include "game/track/ChestRoomKey.h"
-
-// Parts that arrive with later content: used when present.
-#if __has_include("game/ambiance/AmbianceController.h")
-#include "game/ambiance/AmbianceController.h"
-#define FD_RUN_HAS_AMBIANCE 1
-#endif
 
 namespace game {
 
@@ -424,10 +419,8 @@ void CoreController::Cleanup() {
 }
 
 void CoreController::SetupAmbiance() {
-#ifdef FD_RUN_HAS_AMBIANCE
     if (AmbianceController* ambiance = AmbianceController::Instance())
         ambiance->SetLevelIdx(CurrentLevelIdx, false, true, IsBonusLevel(CurrentLevelIdx));
-#endif
 }
 
 Section* CoreController::CreateSection(Section& sectionTemplate, engine::Transform* anchor) {

@@ -2,12 +2,30 @@
 
 #include "engine/math/Random.h"
 #include "engine/serial/FieldVisitor.h"
+#include "game/ambiance/AmbianceController.h"
 
 namespace game {
 
 void AmbiancePrefabSpawner::Visit(engine::FieldVisitor& v) {
     PrefabSpawner::Visit(v);
     engine::Field(v, "prefabId", prefabId);
+}
+
+void AmbiancePrefabSpawner::CreationSpawn() {
+    if (!subscription_.Attach(this, [this] { OnAmbianceChange(); })) return;
+    OnAmbianceChange();
+}
+
+void AmbiancePrefabSpawner::OnDestroy() { subscription_.Detach(); }
+
+void AmbiancePrefabSpawner::OnAmbianceChange() {
+    if (released_) return;
+    AmbianceController* controller = AmbianceController::Instance();
+    const AmbianceDef* ambiance = controller ? controller->CurrentAmbianceToUse().get() : nullptr;
+    if (!ambiance) return;
+    const SpecialPrefabDef* entry = ambiance->GetSpecialPrefab(prefabId);
+    if (!entry) return;  // a prop of an earlier ambiance stays
+    ApplySpecialPrefab(entry->prefab.Get(), entry->offsetMin, entry->offsetMax);
 }
 
 void AmbiancePrefabSpawner::ApplySpecialPrefab(engine::Transform* entryPrefab, const glm::vec3& offsetMin,
@@ -20,6 +38,18 @@ void AmbiancePrefabSpawner::ApplySpecialPrefab(engine::Transform* entryPrefab, c
     const glm::vec3 offset = offsetMin + r * (offsetMax - offsetMin);
     Spawn();
     if (engine::Transform* copy = instance.Get()) copy->SetLocalPosition(offset);
+}
+
+void AmbiancePrefabSpawner::OnRelease() {
+    Clean();
+    released_ = true;
+}
+
+void AmbiancePrefabSpawner::OnReset() {
+    // Not the template kept from an earlier ambiance: the one current now.
+    released_ = false;
+    if (!subscription_.Attached() && !subscription_.Attach(this, [this] { OnAmbianceChange(); })) return;
+    OnAmbianceChange();
 }
 
 }  // namespace game

@@ -32,6 +32,7 @@ static_assert(sizeof(QuadVertex) == 21 * sizeof(float), "quad vertices are uploa
 
 constexpr int kTextureUnitMain = 0;
 constexpr int kTextureUnitShadow = 1;
+constexpr int kTextureUnitEmission = 2;
 constexpr float kCasterReach = 40.0f;  // metres toward the sun that casters are looked for
 
 glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
@@ -79,13 +80,13 @@ GlRenderer::~GlRenderer() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
-GlRenderer::SurfaceVariant* GlRenderer::Variant(bool lit, bool texture, bool shadows, std::string* error) {
-    SurfaceVariant& v = variants_[(lit ? 1 : 0) | (texture ? 2 : 0) | (shadows ? 4 : 0)];
+GlRenderer::SurfaceVariant* GlRenderer::Variant(const SurfaceVariantKey& key, std::string* error) {
+    SurfaceVariant& v = variants_[key.Index()];
     if (v.program) return &v;
     if (v.failed) return nullptr;
     auto program = std::make_unique<GlProgram>();
-    const std::string vs = GlShaders::Source(GlShaders::kSurfaceVertex, lit, texture, shadows);
-    const std::string fs = GlShaders::Source(GlShaders::kSurfaceFragment, lit, texture, shadows);
+    const std::string vs = GlShaders::Source(GlShaders::kSurfaceVertex, key);
+    const std::string fs = GlShaders::Source(GlShaders::kSurfaceFragment, key);
     std::string problem;
     if (!program->Build("surface", vs.c_str(), fs.c_str(), problem)) {
         v.failed = true;
@@ -105,6 +106,7 @@ GlRenderer::SurfaceVariant* GlRenderer::Variant(bool lit, bool texture, bool sha
     p.Use();
     glUniform1i(v.u.texture, kTextureUnitMain);
     glUniform1i(v.u.shadowMap, kTextureUnitShadow);
+    glUniform1i(p.Uniform("uEmissionMap"), kTextureUnitEmission);
     v.program = std::move(program);
     current_ = nullptr;
     return &v;
@@ -137,7 +139,7 @@ void GlRenderer::UseVariant(SurfaceVariant& v) {
 
 bool GlRenderer::Init(std::string& error) {
     // The variant nearly everything uses is built now, to know the driver takes it.
-    if (!Variant(true, false, false, &error)) return false;
+    if (!Variant(SurfaceVariantKey{.lit = true}, &error)) return false;
     const std::string shadowVs = GlShaders::Source(GlShaders::kShadowVertex);
     const std::string shadowFs = GlShaders::Source(GlShaders::kShadowFragment);
     const std::string skyVs = GlShaders::Source(GlShaders::kSkyVertex);
@@ -257,6 +259,7 @@ GlRenderer::Environment GlRenderer::ReadEnvironment(const Camera& camera, const 
     env.fogColor = Rgb(rs.fogColor);
     env.fog = glm::vec3(rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
 
+    env.sky = SkyParams::From(rs.skyMaterial.get());
     glm::vec3 sky = Rgb(camera.backgroundColor);
     SkyColorOf(rs.skyMaterial.get(), sky);
     // Deeper overhead, paler toward the horizon, where it meets the fog.
@@ -346,8 +349,15 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadows
     for (const DrawBatch& b : batches) {
         const SurfaceParams& p = b.surface;
         const bool lit = p.kind == SurfaceKind::Lit;
-        const GLuint texture = textures_.Get(p.texture);
-        SurfaceVariant* v = Variant(lit, texture != 0, lit && shadowsOn && b.receiveShadows);
+        GLuint texture = textures_.Get(p.texture);
+        const GLuint emissionMap = textures_.Get(p.emissionMap);
+        // An emission map alone still needs a main texture to multiply: white.
+        if (emissionMap && !texture) texture = textures_.White();
+        SurfaceVariant* v = Variant({.lit = lit,
+                                     .texture = texture != 0,
+                                     .shadows = lit && shadowsOn && b.receiveShadows,
+                                     .emissionMap = emissionMap != 0,
+                                     .worldUv = p.worldUv});
         if (!v) continue;
         UseVariant(*v);
         if (v != lastVariant || b.material != lastMaterial) {
@@ -361,6 +371,10 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadows
                 glUniform4fv(v->u.uvTransform, 1, glm::value_ptr(p.uvTransform));
                 glActiveTexture(GL_TEXTURE0 + kTextureUnitMain);
                 glBindTexture(GL_TEXTURE_2D, texture);
+            }
+            if (emissionMap) {
+                glActiveTexture(GL_TEXTURE0 + kTextureUnitEmission);
+                glBindTexture(GL_TEXTURE_2D, emissionMap);
             }
         }
         if (static_cast<int>(b.mirrored) != lastMirrored) {
@@ -378,7 +392,52 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadows
     glFrontFace(GL_CCW);
 }
 
+GlProgram* GlRenderer::SkyPanoramaProgram() {
+    if (skyPanorama_) return skyPanorama_.get();
+    if (skyPanoramaFailed_) return nullptr;
+    auto program = std::make_unique<GlProgram>();
+    const std::string vs = GlShaders::Source(GlShaders::kSkyPanoramaVertex);
+    const std::string fs = GlShaders::Source(GlShaders::kSkyPanoramaFragment);
+    std::string problem;
+    if (!program->Build("sky panorama", vs.c_str(), fs.c_str(), problem)) {
+        skyPanoramaFailed_ = true;
+        Log::Error("The sky panorama's shader does not build; the sky is drawn as a gradient: " + problem);
+        return nullptr;
+    }
+    program->Use();
+    glUniform1i(program->Uniform("uPanorama"), kTextureUnitMain);
+    current_ = nullptr;
+    skyPanorama_ = std::move(program);
+    return skyPanorama_.get();
+}
+
+bool GlRenderer::DrawSkyPanorama(const Camera& camera, const Environment& env) {
+    const GLuint texture = textures_.Get(env.sky.panorama);
+    // A panorama that cannot be read comes back white: the gradient reads better.
+    if (!texture || texture == textures_.White()) return false;
+    GlProgram* program = SkyPanoramaProgram();
+    if (!program) return false;
+    program->Use();
+    current_ = nullptr;
+    const glm::mat4 inverse = glm::inverse(camera.ViewProjectionMatrix());
+    glUniformMatrix4fv(program->Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(program->Uniform("uEye"), 1, glm::value_ptr(camera.GetTransform().Position()));
+    glUniform3fv(program->Uniform("uTint"), 1, glm::value_ptr(env.sky.tint));
+    glUniform3fv(program->Uniform("uFogColor"), 1, glm::value_ptr(env.fogColor));
+    glUniform1f(program->Uniform("uHaze"), env.fog.z);
+    glActiveTexture(GL_TEXTURE0 + kTextureUnitMain);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyArray_);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    glDepthFunc(GL_LESS);
+    return true;
+}
+
 void GlRenderer::DrawSky(const Camera& camera, const Environment& env) {
+    if (!env.sky.panorama.empty() && DrawSkyPanorama(camera, env)) return;
     sky_.Use();
     current_ = nullptr;
     const glm::mat4 inverse = glm::inverse(camera.ViewProjectionMatrix());

@@ -12,6 +12,7 @@
 #include "engine/backends/sdl_gl/GlApi.h"
 #include "engine/backends/sdl_gl/GlMeshCache.h"
 #include "engine/backends/sdl_gl/GlProgram.h"
+#include "engine/backends/sdl_gl/GlShaders.h"
 #include "engine/backends/sdl_gl/GlTextureCache.h"
 #include "engine/backends/sdl_gl/QuadBatch.h"
 #include "engine/backends/sdl_gl/RenderQueue.h"
@@ -89,6 +90,7 @@ private:
         glm::vec3 fogColor{0.5f};
         glm::vec3 fog{0.0f};  // start, end, on
         glm::vec3 skyTop{0.4f, 0.6f, 0.9f}, skyHorizon{0.8f, 0.9f, 1.0f}, skyBelow{0.7f};
+        SkyParams sky;
     };
     // What every surface program of a frame shares.
     struct FrameUniforms {
@@ -97,7 +99,7 @@ private:
         Environment env;
     };
 
-    SurfaceVariant* Variant(bool lit, bool texture, bool shadows, std::string* error = nullptr);
+    SurfaceVariant* Variant(const SurfaceVariantKey& key, std::string* error = nullptr);
     void UseVariant(SurfaceVariant& v);
     Environment ReadEnvironment(const Camera& camera, const Light* sun) const;
     bool RenderShadows(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Light& sun,
@@ -105,7 +107,10 @@ private:
     void UploadInstances(const std::vector<DrawInstance>& instances);
     void PointInstances(std::uint32_t firstInstance, bool withNormals);
     void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowsOn);
+    // The panorama when the sky material names one that can be read, else the gradient.
     void DrawSky(const Camera& camera, const Environment& env);
+    bool DrawSkyPanorama(const Camera& camera, const Environment& env);
+    GlProgram* SkyPanoramaProgram();
     void DrawQuads(const QuadBatch& batch, const glm::mat4& matrix);
     // The texture a run samples (0: none).
     GLuint BindQuadTexture(const QuadRun& run);
@@ -115,11 +120,13 @@ private:
 
     RendererSettings settings_;
     bool ready_ = false;
-    SurfaceVariant variants_[16];
+    SurfaceVariant variants_[SurfaceVariantKey::kCount];
     SurfaceVariant* current_ = nullptr;
     FrameUniforms frame_;
     std::uint64_t frameIndex_ = 0;
     GlProgram shadow_, sky_;
+    std::unique_ptr<GlProgram> skyPanorama_;  // built when a panorama is first drawn
+    bool skyPanoramaFailed_ = false;
     static constexpr int kQuadModes = 5;
     std::unique_ptr<GlProgram> quads_[kQuadModes][2];
     bool quadFailed_[kQuadModes][2] = {};

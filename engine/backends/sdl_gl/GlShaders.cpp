@@ -10,9 +10,11 @@ namespace engine {
 // only looks up the shadow map and blends the two. Software renderers spend
 // their time in the fragment shader. A textured surface's colour changes
 // across a face, so it is lit, curved and fogged per pixel.
-// Variants are compiled with LIT, TEXTURE and SHADOWS defined to 0 or 1 in
-// place of branching on uniforms: a software renderer runs both sides of a
-// branch, so an unused shadow or texture lookup would cost every pixel.
+// Variants are compiled with LIT, TEXTURE, SHADOWS, EMISSION_MAP and WORLD_UV
+// defined to 0 or 1 in place of branching on uniforms: a software renderer
+// runs both sides of a branch, so an unused shadow or texture lookup would
+// cost every pixel. An emission map goes the textured way (with a white main
+// texture when there is none); world mapping matters only to textured ones.
 const char* const GlShaders::kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -80,7 +82,15 @@ void main() {
     vec3 direct = uLightColor * diffuse * uExposure;
 #endif
 #if TEXTURE
+#if WORLD_UV
+    // Each face projected along the axis its normal is closest to (SurfaceUv.h).
+    vec3 an = abs(n);
+    vec2 base = an.y >= an.x && an.y >= an.z ? world.xz : (an.x >= an.z ? vec2(world.z, -world.y)
+                                                                          : vec2(world.x, -world.y));
+    vUv = base * uUvTransform.xy + uUvTransform.zw;
+#else
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
     vVisible = visible;
 #if LIT
     vAmbient = ambient;
@@ -112,6 +122,9 @@ precision highp sampler2DShadow;
 uniform vec4 uColor;
 #if TEXTURE
 uniform sampler2D uTexture;
+#if EMISSION_MAP
+uniform sampler2D uEmissionMap;
+#endif
 uniform vec3 uColorAdd;
 uniform vec3 uEmission;
 uniform vec3 uFogColor;
@@ -153,7 +166,12 @@ void main() {
 #else
     vec3 color = albedo.rgb;
 #endif
-    outColor = vec4(mix(uFogColor, color + uColorAdd + uEmission, vVisible), albedo.a);
+#if EMISSION_MAP
+    vec3 emission = uEmission * texture(uEmissionMap, vUv).rgb;
+#else
+    vec3 emission = uEmission;
+#endif
+    outColor = vec4(mix(uFogColor, color + uColorAdd + emission, vVisible), albedo.a);
 #elif SHADOWS
     // One filtered tap (it blends four comparisons): the edge is softened
     // over a texel.
@@ -212,6 +230,42 @@ precision mediump float;
 in vec3 vColor;
 out vec4 outColor;
 void main() { outColor = vec4(vColor, 1.0); }
+)";
+
+// The sky from a panorama: the grid gives each pixel its view direction,
+// which is looked up per pixel (equirectangular, as SurfaceUv.h says), so the
+// seam behind the view needs no care. One level of the texture only: across
+// the seam the coordinate jumps and a mip choice would draw a line there; the
+// panorama is magnified on any screen anyway. Toward the horizon it fades
+// into the fog colour, where the fogged track ends (SurfaceUv.h, SkyHaze).
+const char* const GlShaders::kSkyPanoramaVertex = R"(
+layout(location = 0) in vec2 aPosition;  // -1..1 across the screen
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+out vec3 vDirection;
+void main() {
+    vec4 far = uInvViewProj * vec4(aPosition, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uEye;
+    gl_Position = vec4(aPosition, 1.0, 1.0);
+}
+)";
+
+const char* const GlShaders::kSkyPanoramaFragment = R"(
+precision highp float;
+in vec3 vDirection;
+uniform sampler2D uPanorama;
+uniform vec3 uTint;
+uniform vec3 uFogColor;
+uniform float uHaze;  // 1 with fog, 0 without
+out vec4 outColor;
+const float kPi = 3.14159265;
+void main() {
+    vec3 d = normalize(vDirection);
+    vec2 uv = vec2(0.5 + atan(d.x, d.z) * (0.5 / kPi), acos(clamp(d.y, -1.0, 1.0)) * (1.0 / kPi));
+    vec3 color = textureLod(uPanorama, uv, 0.0).rgb * uTint;
+    float t = 1.0 - (d.y >= 0.0 ? clamp(d.y * 4.0, 0.0, 1.0) : clamp((-d.y - 0.05) * 3.3, 0.0, 1.0));
+    outColor = vec4(mix(color, uFogColor, t * t * uHaze), 1.0);
+}
 )";
 
 // Interface, text and particles. One program per MODE (0 image, 1 text,
@@ -365,12 +419,20 @@ void main() {
 }
 )";
 
-std::string GlShaders::Source(const char* body, bool lit, bool texture, bool shadows) {
+std::string GlShaders::Source(const char* body, const SurfaceVariantKey& key) {
     std::string out = "#version 300 es\n";
-    out += std::string("#define LIT ") + (lit ? "1" : "0") + "\n";
-    out += std::string("#define TEXTURE ") + (texture ? "1" : "0") + "\n";
-    out += std::string("#define SHADOWS ") + (shadows ? "1" : "0") + "\n";
+    const auto define = [&](const char* name, bool on) { out += std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
+    define("LIT", key.lit);
+    define("TEXTURE", key.texture);
+    define("SHADOWS", key.shadows);
+    define("EMISSION_MAP", key.texture && key.emissionMap);
+    define("WORLD_UV", key.texture && key.worldUv);
     return out + body;
+}
+
+int SurfaceVariantKey::Index() const {
+    if (!texture) return (lit ? 1 : 0) | (shadows ? 4 : 0);  // the last two switch nothing then
+    return (lit ? 1 : 0) | 2 | (shadows ? 4 : 0) | (emissionMap ? 8 : 0) | (worldUv ? 16 : 0);
 }
 
 std::string GlShaders::QuadSource(const char* body, int mode, bool texture) {

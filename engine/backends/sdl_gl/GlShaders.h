@@ -4,10 +4,23 @@
 
 namespace engine {
 
+// Which surface program a batch needs: lit or flat, a texture (or an
+// emission map) sampled per pixel, shadows, the emission map itself, world mapping.
+struct SurfaceVariantKey {
+    bool lit = false;
+    bool texture = false;
+    bool shadows = false;
+    bool emissionMap = false;  // only with texture
+    bool worldUv = false;      // only with texture
+    static constexpr int kCount = 32;
+    // 0..kCount-1; plain-coloured keys ignore the two texture-only switches.
+    int Index() const;
+};
+
 // GLSL ES 3.00 sources of the renderer's programs, without their first line:
 // Source() puts the version and the variant's switches in front.
 struct GlShaders {
-    static std::string Source(const char* body, bool lit = false, bool texture = false, bool shadows = false);
+    static std::string Source(const char* body, const SurfaceVariantKey& key = {});
     // The interface program for one QuadMode, with or without a texture.
     static std::string QuadSource(const char* body, int mode, bool texture);
 
@@ -20,6 +33,9 @@ struct GlShaders {
     // The sky behind everything: a gradient from the horizon up, and the sun's glow.
     static const char* const kSkyVertex;
     static const char* const kSkyFragment;
+    // The sky from an equirectangular panorama, fading into the fog at the horizon.
+    static const char* const kSkyPanoramaVertex;
+    static const char* const kSkyPanoramaFragment;
     // Interface, text and particles: coloured, textured triangles; images
     // as rounded boxes with outlines and soft shadows, text as distance fields.
     static const char* const kQuadVertex;

@@ -28,6 +28,7 @@ SurfaceParams SurfaceParams::From(const Material* material) {
     const std::string& shader = m.shader;
     p.uvTransform = glm::vec4(m.mainTextureScale, m.mainTextureOffset);
     p.texture = m.MainTexture();
+    p.worldUv = m.IsKeywordEnabled("_WORLDUV");
 
     if (shader == "Particles") {
         p.kind = SurfaceKind::Particles;
@@ -51,7 +52,19 @@ SurfaceParams SurfaceParams::From(const Material* material) {
         p.color.a = 1.0f;
     }
     p.colorAdd = glm::vec3(ColorOr(m, "_ColorAdd", glm::vec4(0.0f)));
-    if (m.IsKeywordEnabled("_EMISSION")) p.emission = glm::vec3(ColorOr(m, "_EmissionColor", glm::vec4(0.0f)));
+    if (m.IsKeywordEnabled("_EMISSION")) {
+        p.emission = glm::vec3(ColorOr(m, "_EmissionColor", glm::vec4(0.0f)));
+        // A black emission lights nothing, map or not: no texture to sample.
+        if (p.emission != glm::vec3(0.0f)) p.emissionMap = m.GetTexture("_EmissionMap");
+    }
+    return p;
+}
+
+SkyParams SkyParams::From(const Material* skyMaterial) {
+    SkyParams p;
+    if (!skyMaterial) return p;
+    p.panorama = skyMaterial->MainTexture();
+    if (skyMaterial->shader == "Skybox") p.tint = glm::vec3(skyMaterial->GetColor("_Tint")) * 2.0f;
     return p;
 }
 

@@ -86,8 +86,10 @@ engine::Routine UIMainMenu::ShopOnboarding() {
     co_await engine::EndOfFrame();
     CoreController* core = Core();
     ChestRoomController* chestRoom = core ? core->chestRoomController.Get() : nullptr;
-    // The house may have opened by itself meanwhile: the shop waits for the next show.
-    if (chestRoom && chestRoom->ShouldAutoOpenShop() && IsShown()) OpenShop();
+    // The house may have opened by itself, or be offered, meanwhile: the shop
+    // waits for the next show.
+    const bool houseFirst = !IsShown() || (housePopup && housePopup->IsShown());
+    if (chestRoom && chestRoom->ShouldAutoOpenShop() && !houseFirst) OpenShop();
 }
 
 void UIMainMenu::UpdateHouseNotif() {

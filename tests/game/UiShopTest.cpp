@@ -21,6 +21,7 @@
 #include "tests/game/UiShopSupport.h"
 #include "toolkit/localization/TextWrapper.h"
 #include "toolkit/pool/PoolsManager.h"
+#include "toolkit/ui/UIMenusController.h"
 
 namespace {
 
@@ -80,6 +81,15 @@ TEST_F(UiShop, TheMenuOpensTheSkinShopByItselfOnceAfterTheFirstSkinWon) {
     App().Quit();
     G().RunFrames(3);
     EXPECT_FALSE(Shop("ShopSkins").IsShown()) << "only once";
+    EXPECT_TRUE(S().mainMenu->IsShown());
+}
+
+TEST_F(UiShop, TheBackKeyLeavesAShopForTheMenu) {
+    OpenPickupShop();
+    ASSERT_TRUE(Shop("ShopPickups").IsShown());
+    S().UiNode("")->GetComponent<toolkit::UIMenusController>()->PressBack();
+    S().Seconds(1.0f);
+    EXPECT_FALSE(Shop("ShopPickups").IsShown());
     EXPECT_TRUE(S().mainMenu->IsShown());
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "automation/AutoPlayer.h"
+#include "automation/UiInspector.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -82,6 +83,32 @@ TEST_F(UiShop, TheMenuOpensTheSkinShopByItselfOnceAfterTheFirstSkinWon) {
     G().RunFrames(3);
     EXPECT_FALSE(Shop("ShopSkins").IsShown()) << "only once";
     EXPECT_TRUE(S().mainMenu->IsShown());
+}
+
+// What the automation sees: every button of a shown shop, where a finger at
+// its centre presses it and nothing of the screen covers it.
+TEST_F(UiShop, EveryShopButtonIsSeenAndTappableByTheAutomation) {
+    struct Case {
+        const char* shop;
+        std::vector<std::string> buttons;
+    };
+    SetCoins(1000);
+    for (const Case& c : {Case{"ShopSkins", {"Close", "Panel/Gacha", "Panel/FreeCoins", "Panel/Purchase", "Panel/Grid/default",
+                                             "Panel/Grid/test_king"}},
+                          Case{"ShopPickups", {"Close", "Panel/Purchase", "Panel/Grid/test_bars"}}}) {
+        SCOPED_TRACE(c.shop);
+        S().Tap(std::string("MainMenu/") + (std::string(c.shop) == "ShopSkins" ? "ShopButton" : "PickupsShopButton"));
+        S().Seconds(0.5f);
+        S().Tap(std::string(c.shop) + (std::string(c.shop) == "ShopSkins" ? "/Panel/Grid/test_chef" : "/Panel/Grid/test_gems"));
+        S().Seconds(0.5f);
+        std::set<std::string> seen;
+        for (const auto& b : automation::UiInspector::VisibleButtons(G().Host().GetScene()))
+            if (!automation::UiInspector::WhyNotTappable(*b.button)) seen.insert(b.path);
+        for (const std::string& button : c.buttons)
+            EXPECT_TRUE(seen.contains("Game/UI/" + std::string(c.shop) + "/" + button)) << button;
+        S().Tap(std::string(c.shop) + "/Close");
+        S().Seconds(1.0f);
+    }
 }
 
 TEST_F(UiShop, TheBackKeyLeavesAShopForTheMenu) {

@@ -1,6 +1,7 @@
 #include "game/ui/UIShop.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/app/AppController.h"
 #include "game/app/SavedData.h"
@@ -122,7 +123,11 @@ void UIShop::OnGachaComplete() {
     }
     CoreController* core = Core();
     Player* player = core ? core->CurrentPlayer.Get() : nullptr;
-    if (player) toolkit::FX::TryPlayInstance(gachaCompleteFx.Get(), &player->GetTransform());
+    if (!player) return;
+    // Beside the character rather than under it: choosing another skin at once
+    // replaces the character, and the effect must not go with it.
+    engine::Transform& at = player->GetTransform();
+    toolkit::FX::TryPlayInstance(gachaCompleteFx.Get(), &at, at.Parent());
 }
 
 void UIShop::OnCharacSelectionChanged() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/game/UiShopSupport.h"
+#include "toolkit/fx/FX.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ TEST_F(UiShopDraw, WithTwoLockedSkinsTheHighlightAlternatesAndLandsOnThePaidPriz
     EXPECT_TRUE(prize->gachaResultFx->ActiveSelf());
     EXPECT_EQ(SkinPanel().CurrentSelection(), prize);
     EXPECT_EQ(SaveFile()["playerSkins"]["currentId"], won);
+    int bursts = 0;
+    for (toolkit::FX* fx : G().Host().GetScene().FindAll<toolkit::FX>())
+        if (fx->Owner().Name().starts_with("GachaComplete") && fx->PlayCount() > 0) ++bursts;
+    EXPECT_EQ(bursts, 1) << "the prize's confetti";
     // One skin is left: the button comes back.
     EXPECT_TRUE(S().Shown("ShopSkins/Panel/Gacha"));
 }

@@ -53,9 +53,15 @@ public:
     void Setup(Controller* itemController, DefPtr def, ClickHandler onClick) {
         controller = itemController;
         skinDef = std::move(def);
-        if (skinDef)
-            for (const auto& image : thumbnails)
-                if (engine::Image* i = image.Get()) i->sprite = GetThumb();
+        // An item without a picture shows the template's stand-in, kept from
+        // the first set-up since a pooled cell changes item.
+        if (standIns_.size() != thumbnails.size()) {
+            standIns_.clear();
+            for (const auto& image : thumbnails) standIns_.push_back(image ? image->sprite : std::string());
+        }
+        const std::string thumb = GetThumb();
+        for (std::size_t n = 0; n < thumbnails.size(); ++n)
+            if (engine::Image* i = thumbnails[n].Get()) i->sprite = thumb.empty() ? standIns_[n] : thumb;
         if (priceCounter) priceCounter->Init(GetPurchaseCost());
         // A pooled slot comes back with the click of its last grid.
         if (engine::Button* button = Owner().template GetComponent<engine::Button>()) {
@@ -130,6 +136,7 @@ protected:
 
 private:
     engine::ListenerId clickListener_ = 0;
+    std::vector<std::string> standIns_;
 };
 
 }  // namespace game

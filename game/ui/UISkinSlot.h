@@ -116,12 +116,7 @@ public:
     bool IsUnlocked() const { return skinDef && controller && controller->IsUnlocked(*skinDef); }
     bool CanPurchase() const { return skinDef && controller && controller->CanPurchase(*skinDef); }
     std::int64_t GetPurchaseCost() const { return skinDef ? skinDef->GetPurchaseCost() : 0; }
-    std::string GetThumb() const {
-        if constexpr (requires(const SkinDefType& d) { d.thumbnail; })
-            return skinDef ? skinDef->thumbnail : std::string();
-        else
-            return std::string();
-    }
+    std::string GetThumb() const { return skinDef ? skinDef->thumbnail : std::string(); }
 
 protected:
     // Puts back what a previous life of a pooled slot may have left.

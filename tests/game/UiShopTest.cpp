@@ -143,6 +143,9 @@ TEST_F(UiShop, SelectingAnOwnedSkinEquipsItAndALockedOneShowsItsPriceWithoutEqui
     Players().SetUnlocked(PlayerSkin("test_cop"));
     OpenSkinShop();
     EXPECT_EQ(SkinPanel().selectionName->Text(), "Classic") << "the selected item's name";
+    const std::string thumb = PlayerSkin("default")->thumbnail;
+    EXPECT_FALSE(thumb.empty());
+    EXPECT_EQ(SkinSlot("default")->thumbnails.at(0)->sprite, thumb);
     game::UICharacSlot* cop = SkinSlot("test_cop");
     ASSERT_NE(cop, nullptr);
     EXPECT_TRUE(cop->notif->ActiveSelf()) << "owned and never worn: new";

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/app/AppController.h"
+#include "game/run/ChestRoomController.h"
 #include "game/run/CoreController.h"
 #include "game/run/RunFeatures.h"
 #include "game/services/PublisherServices.h"
@@ -16,7 +17,6 @@
 #include "game/ui/UIHouse.h"
 #include "game/ui/UISettings.h"
 #include "game/ui/UIShop.h"
-#include "game/run/ChestRoomController.h"
 #include "toolkit/ab/ABFeatures.h"
 #include "toolkit/localization/TextWrapper.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
@@ -164,17 +164,18 @@ void UIMainMenu::OpenShop() {
         ComingSoon();
         return;
     }
-    // The shop dresses the waiting character: not during a run.
-    if (!InWarmup()) return;
-    shop->Show();
-    Hide();
-    HideCrossPromo();
+    OpenShopScreen(*shop);
 }
 
 void UIMainMenu::OpenPickupsShop() {
     UIShop* shop = shopPickups.Get();
-    if (!IsRunFeatureActive(toolkit::ABFeatures::Pickups_Skins) || !shop || !InWarmup()) return;
-    shop->Show();
+    if (IsRunFeatureActive(toolkit::ABFeatures::Pickups_Skins) && shop) OpenShopScreen(*shop);
+}
+
+void UIMainMenu::OpenShopScreen(UIShop& shop) {
+    // A shop dresses the waiting character: not during a run.
+    if (!InWarmup()) return;
+    shop.Show();
     Hide();
     HideCrossPromo();
 }

@@ -77,6 +77,7 @@ public:
 private:
     bool InWarmup() const;
     void ComingSoon();
+    void OpenShopScreen(UIShop& shop);
     void HideCrossPromo();
     HouseBuildingController* HouseRules() const;
     // One frame end after the show, when every screen is set up.

@@ -425,6 +425,8 @@ bool GlRenderer::DrawSkyPanorama(const Camera& camera, const Environment& env) {
     glUniform3fv(program->Uniform("uTint"), 1, glm::value_ptr(env.sky.tint));
     glUniform3fv(program->Uniform("uFogColor"), 1, glm::value_ptr(env.fogColor));
     glUniform1f(program->Uniform("uHaze"), env.fog.z);
+    const glm::vec3 forward = camera.GetTransform().Forward();
+    glUniform1f(program->Uniform("uHeading"), std::atan2(forward.x, forward.z));
     glActiveTexture(GL_TEXTURE0 + kTextureUnitMain);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDepthFunc(GL_LEQUAL);

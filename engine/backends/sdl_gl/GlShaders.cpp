@@ -232,40 +232,45 @@ out vec4 outColor;
 void main() { outColor = vec4(vColor, 1.0); }
 )";
 
-// The sky from a panorama: the grid gives each pixel its view direction,
-// which is looked up per pixel (equirectangular, as SurfaceUv.h says), so the
-// seam behind the view needs no care. One level of the texture only: across
-// the seam the coordinate jumps and a mip choice would draw a line there; the
-// panorama is magnified on any screen anyway. Toward the horizon it fades
-// into the fog colour, where the fogged track ends (SurfaceUv.h, SkyHaze).
+// The sky from a panorama, looked up where the grid's vertices are: a pixel
+// only reads the texture and mixes in the fog, which software renderers can
+// afford over the sky's large share of the screen. The coordinates are
+// worked out per vertex (equirectangular, as SurfaceUv.h says) with the
+// azimuth measured from the camera's heading, so the picture's seam falls
+// behind the camera and never inside a triangle; the sampler's repeat wraps
+// them back. One level of the texture only: the panorama is magnified on any
+// screen. Toward the horizon it fades into the fog colour, where the fogged
+// track ends (SkyHaze). Cameras looking straight up or down are not served:
+// the azimuth turns too fast there for the grid.
 const char* const GlShaders::kSkyPanoramaVertex = R"(
 layout(location = 0) in vec2 aPosition;  // -1..1 across the screen
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
-out vec3 vDirection;
+uniform float uHeading;  // the camera's azimuth, radians
+uniform float uHaze;     // 1 with fog, 0 without
+out highp vec2 vUv;
+out float vHaze;
+const float kPi = 3.14159265;
 void main() {
     vec4 far = uInvViewProj * vec4(aPosition, 1.0, 1.0);
-    vDirection = far.xyz / far.w - uEye;
+    vec3 d = normalize(far.xyz / far.w - uEye);
+    float fromHeading = mod(atan(d.x, d.z) - uHeading + kPi, 2.0 * kPi) - kPi;
+    vUv = vec2(0.5 + (uHeading + fromHeading) * (0.5 / kPi), acos(clamp(d.y, -1.0, 1.0)) * (1.0 / kPi));
+    float t = 1.0 - (d.y >= 0.0 ? clamp(d.y * 4.0, 0.0, 1.0) : clamp((-d.y - 0.05) * 3.3, 0.0, 1.0));
+    vHaze = t * t * uHaze;
     gl_Position = vec4(aPosition, 1.0, 1.0);
 }
 )";
 
 const char* const GlShaders::kSkyPanoramaFragment = R"(
-precision highp float;
-in vec3 vDirection;
+precision mediump float;
+in highp vec2 vUv;
+in float vHaze;
 uniform sampler2D uPanorama;
 uniform vec3 uTint;
 uniform vec3 uFogColor;
-uniform float uHaze;  // 1 with fog, 0 without
 out vec4 outColor;
-const float kPi = 3.14159265;
-void main() {
-    vec3 d = normalize(vDirection);
-    vec2 uv = vec2(0.5 + atan(d.x, d.z) * (0.5 / kPi), acos(clamp(d.y, -1.0, 1.0)) * (1.0 / kPi));
-    vec3 color = textureLod(uPanorama, uv, 0.0).rgb * uTint;
-    float t = 1.0 - (d.y >= 0.0 ? clamp(d.y * 4.0, 0.0, 1.0) : clamp((-d.y - 0.05) * 3.3, 0.0, 1.0));
-    outColor = vec4(mix(color, uFogColor, t * t * uHaze), 1.0);
-}
+void main() { outColor = vec4(mix(textureLod(uPanorama, vUv, 0.0).rgb * uTint, uFogColor, vHaze), 1.0); }
 )";
 
 // Interface, text and particles. One program per MODE (0 image, 1 text,

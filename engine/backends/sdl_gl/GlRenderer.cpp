@@ -349,10 +349,13 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadows
     for (const DrawBatch& b : batches) {
         const SurfaceParams& p = b.surface;
         const bool lit = p.kind == SurfaceKind::Lit;
-        GLuint texture = textures_.Get(p.texture);
-        const GLuint emissionMap = textures_.Get(p.emissionMap);
-        // An emission map alone still needs a main texture to multiply: white.
-        if (emissionMap && !texture) texture = textures_.White();
+        GLuint texture = 0, emissionMap = 0;
+        if (p.Textured()) {
+            texture = textures_.Get(p.texture);
+            emissionMap = textures_.Get(p.emissionMap);
+            // An emission map alone still needs a main texture to multiply: white.
+            if (emissionMap && !texture) texture = textures_.White();
+        }
         SurfaceVariant* v = Variant({.lit = lit,
                                      .texture = texture != 0,
                                      .shadows = lit && shadowsOn && b.receiveShadows,

@@ -37,8 +37,9 @@ struct RendererSettings {
 
 // Draws a scene through its main camera with OpenGL ES 3.0: shadows from the
 // first directional light that has them on, opaque meshes batched by
-// material, the sky, blended meshes back to front, particles, world-space
-// interface, then the overlay interface on top.
+// material, the sky (the sky material's panorama, else a gradient), blended
+// meshes back to front, particles, world-space interface, then the overlay
+// interface on top.
 class GlRenderer {
 public:
     struct FrameStats {

@@ -5,11 +5,12 @@
 namespace engine {
 
 // Lighting is worked out per vertex (our meshes are faceted, so that is exact
-// on flat faces) and, for plain colours, so are the filmic curve and the fog:
-// the vertex gives the finished colour in light and in shadow, and a pixel
-// only looks up the shadow map and blends the two. Software renderers spend
-// their time in the fragment shader. A textured surface's colour changes
-// across a face, so it is lit, curved and fogged per pixel.
+// on flat faces) and so is the filmic curve: the vertex gives the finished
+// colour in light and in shadow, and a pixel only looks up the shadow map and
+// blends the two. Software renderers spend their time in the fragment shader.
+// A texture then multiplies that finished colour, as detail over the
+// material's colour (our surface textures are light grey for this), and the
+// fog is mixed in after it.
 // Variants are compiled with LIT, TEXTURE, SHADOWS, EMISSION_MAP and WORLD_UV
 // defined to 0 or 1 in place of branching on uniforms: a software renderer
 // runs both sides of a branch, so an unused shadow or texture lookup would
@@ -34,12 +35,11 @@ uniform vec3 uFogColor;
 uniform vec4 uColor;         // linear when lit
 uniform vec3 uColorAdd;
 uniform vec3 uEmission;
+out vec3 vColor;             // finished: in the light when lit; before the fog when textured
 #if TEXTURE
 uniform vec4 uUvTransform;
 out vec2 vUv;
 out float vVisible;
-#else
-out vec3 vColor;             // finished: in the light when lit
 #endif
 #if LIT
 uniform vec3 uLightDir;      // towards the light
@@ -47,19 +47,13 @@ uniform vec3 uLightColor;    // linear, colour x intensity
 uniform vec3 uSkyAmbient;    // linear
 uniform vec3 uGroundAmbient; // linear
 uniform float uExposure;
-#if TEXTURE
-out vec3 vAmbient;
-out vec3 vDirect;
-#endif
 #endif
 #if SHADOWS
 uniform mat4 uShadowViewProj;  // orthographic: no divide by w
 uniform float uShadowNormalOffset;
 uniform float uShadowStrength;
 out vec3 vShadow;              // the shadow map's texel and depth, 0..1
-#if !TEXTURE
-out vec3 vShaded;              // finished, in the shadow
-#endif
+out vec3 vShaded;              // as vColor, in the shadow
 #endif
 
 // Light adds up in linear space (gamma 2); a filmic curve rolls bright
@@ -93,8 +87,12 @@ void main() {
 #endif
     vVisible = visible;
 #if LIT
-    vAmbient = ambient;
-    vDirect = direct;
+    vColor = Filmic(uColor.rgb * (ambient + direct));
+#if SHADOWS
+    vShaded = Filmic(uColor.rgb * (ambient + direct * (1.0 - uShadowStrength)));
+#endif
+#else
+    vColor = uColor.rgb;
 #endif
 #elif LIT
     vColor = mix(uFogColor, Filmic(uColor.rgb * (ambient + direct)) + add, visible);
@@ -130,21 +128,12 @@ uniform vec3 uEmission;
 uniform vec3 uFogColor;
 in vec2 vUv;
 in float vVisible;
-#else
+#endif
 in vec3 vColor;
-#endif
-#if LIT && TEXTURE
-in vec3 vAmbient;
-in vec3 vDirect;
-#endif
 #if SHADOWS
 uniform sampler2DShadow uShadowMap;
 in vec3 vShadow;
-#if TEXTURE
-uniform float uShadowStrength;
-#else
 in vec3 vShaded;
-#endif
 #endif
 
 out vec4 outColor;
@@ -152,26 +141,17 @@ out vec4 outColor;
 void main() {
 #if TEXTURE
     vec4 t = texture(uTexture, vUv);
-#if LIT
-    t.rgb *= t.rgb;
-#endif
-    vec4 albedo = uColor * t;
-#if LIT
-    float lit = 1.0;
 #if SHADOWS
-    lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
-#endif
-    vec3 x = albedo.rgb * (vAmbient + vDirect * lit);
-    vec3 color = sqrt(clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0));
+    vec3 color = mix(vShaded, vColor, texture(uShadowMap, vShadow)) * t.rgb;
 #else
-    vec3 color = albedo.rgb;
+    vec3 color = vColor * t.rgb;
 #endif
 #if EMISSION_MAP
     vec3 emission = uEmission * texture(uEmissionMap, vUv).rgb;
 #else
     vec3 emission = uEmission;
 #endif
-    outColor = vec4(mix(uFogColor, color + uColorAdd + emission, vVisible), albedo.a);
+    outColor = vec4(mix(uFogColor, color + uColorAdd + emission, vVisible), uColor.a * t.a);
 #elif SHADOWS
     // One filtered tap (it blends four comparisons): the edge is softened
     // over a texel.

@@ -138,6 +138,7 @@ private:
     GLuint quadArray_ = 0, quadVertices_ = 0, quadIndices_ = 0;
     GLsizeiptr quadVertexCapacity_ = 0, quadIndexCapacity_ = 0;
     GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    GLuint surfaceSampler_ = 0;  // how mesh surfaces filter their textures
     bool shadowsWork_ = false;
     glm::mat4 shadowViewProj_{1.0f};
     float shadowTexelWorld_ = 0.0f;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#ifdef FD_HAVE_ZLIB
 #include <zlib.h>
 
 namespace {
@@ -27,6 +28,7 @@ unsigned char* Deflate(unsigned char* data, int length, int* outLength, int /*qu
 #define STBIW_ZLIB_COMPRESS Deflate
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#endif
 #include <stb_image_write.h>
 
 namespace app::textures {

@@ -57,10 +57,11 @@ Cloud Clouds(const Angles& a, float low, float high, float amount, int seed, flo
     if (a.el < low - 4.0f || a.el > high + 4.0f) return {0, 0};
     const float band = Smooth(low - 4.0f, low + 3.0f, a.el) * Smooth(high + 4.0f, high - 6.0f, a.el);
     const vec2 p{Turn(a.az) * 28.0f, a.el / 6.0f * stretch};
-    const float n = noise::Fbm(p, {28, 0}, seed, 4) * band;
-    const float under = noise::Fbm(p + vec2(0.0f, -0.25f), {28, 0}, seed, 4) * band;
+    // Three octaves: round, soft-edged shapes rather than ragged ones.
+    const float n = noise::Fbm(p, {28, 0}, seed, 3) * band;
+    const float under = noise::Fbm(p + vec2(0.0f, -0.25f), {28, 0}, seed, 3) * band;
     const float edge = 1.0f - amount;
-    return {Smooth(edge * 0.62f, edge * 0.62f + 0.03f, n), Smooth(-0.02f, 0.06f, n - under)};
+    return {Smooth(edge * 0.62f, edge * 0.62f + 0.05f, n), Smooth(-0.02f, 0.06f, n - under)};
 }
 
 // Height (degrees) of a row of blocks round the horizon: `count` slots, some empty.
@@ -127,7 +128,7 @@ vec3 SunnyCity(const vec3& d) {
     vec3 c = Gradient(a.el, horizon, Hex("#86C5F7"), Hex("#3C8CEB"), 30.0f);
     c = Disc(c, d, glm::normalize(DirectionOf(35.0f, 48.0f)), 3.0f, Hex("#FFFBE8"), 0.35f, 9.0f);
     const Cloud cl = Clouds(a, 12.0f, 38.0f, 0.3f, 21);
-    c = Mix(c, Mix(Hex("#DCE9F7"), Hex("#FFFFFF"), cl.shade), cl.cover);
+    c = Mix(c, Mix(Hex("#EAF2FB"), Hex("#FFFFFF"), cl.shade), cl.cover);
     // Two rows of towers, the far one hazier; lit windows on the near one.
     const float far = Blocks(a.az, 150, 3.0f, 16.0f, 0.15f, 31);
     c = Mix(c, Hex("#AFCAE8"), Under(a.el, far));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -237,6 +239,8 @@ TEST_F(ShippedSkins, TheListsAndTheDrawAreAsTheShopExpects) {
     auto named = [&](const game::CustomizableDef& def, const std::string& prefix) {
         SCOPED_TRACE(def.Id());
         EXPECT_EQ(def.thumbnail, "skins/thumbs/" + def.Id());
+        // Drawn by scripts/make-thumbs.sh: a new skin needs its picture made.
+        EXPECT_TRUE(std::filesystem::is_regular_file(FD_SOURCE_DIR "/assets/" + def.thumbnail + ".png"));
         EXPECT_TRUE(en.count(prefix + def.Id()));
         EXPECT_TRUE(fr.count(prefix + def.Id()));
     };

@@ -78,6 +78,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &quadIndices_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (surfaceSampler_) glDeleteSamplers(1, &surfaceSampler_);
 }
 
 GlRenderer::SurfaceVariant* GlRenderer::Variant(const SurfaceVariantKey& key, std::string* error) {
@@ -180,6 +181,15 @@ bool GlRenderer::Init(std::string& error) {
     glBindVertexArray(0);
 
     glGenBuffers(1, &instanceBuffer_);
+
+    // Surfaces read the nearer mip level rather than blending two: half the
+    // texel reads over the ground's large share of the screen, and tiling
+    // detail hides the steps. Interface images keep their own filtering.
+    glGenSamplers(1, &surfaceSampler_);
+    glSamplerParameteri(surfaceSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(surfaceSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(surfaceSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(surfaceSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
     glGenVertexArrays(1, &quadArray_);
     glBindVertexArray(quadArray_);
@@ -346,13 +356,18 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadows
     const Material* lastMaterial = nullptr;
     const SurfaceVariant* lastVariant = nullptr;
     int lastMirrored = -1;
+    glBindSampler(kTextureUnitMain, surfaceSampler_);
+    glBindSampler(kTextureUnitEmission, surfaceSampler_);
     for (const DrawBatch& b : batches) {
         const SurfaceParams& p = b.surface;
         const bool lit = p.kind == SurfaceKind::Lit;
-        GLuint texture = textures_.Get(p.texture);
-        const GLuint emissionMap = textures_.Get(p.emissionMap);
-        // An emission map alone still needs a main texture to multiply: white.
-        if (emissionMap && !texture) texture = textures_.White();
+        GLuint texture = 0, emissionMap = 0;
+        if (p.Textured()) {
+            texture = textures_.Get(p.texture);
+            emissionMap = textures_.Get(p.emissionMap);
+            // An emission map alone still needs a main texture to multiply: white.
+            if (emissionMap && !texture) texture = textures_.White();
+        }
         SurfaceVariant* v = Variant({.lit = lit,
                                      .texture = texture != 0,
                                      .shadows = lit && shadowsOn && b.receiveShadows,
@@ -390,6 +405,8 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadows
         stats_.triangles += mesh.indexCount / 3 * static_cast<int>(b.instanceCount);
     }
     glFrontFace(GL_CCW);
+    glBindSampler(kTextureUnitMain, 0);
+    glBindSampler(kTextureUnitEmission, 0);
 }
 
 GlProgram* GlRenderer::SkyPanoramaProgram() {
@@ -425,6 +442,8 @@ bool GlRenderer::DrawSkyPanorama(const Camera& camera, const Environment& env) {
     glUniform3fv(program->Uniform("uTint"), 1, glm::value_ptr(env.sky.tint));
     glUniform3fv(program->Uniform("uFogColor"), 1, glm::value_ptr(env.fogColor));
     glUniform1f(program->Uniform("uHaze"), env.fog.z);
+    const glm::vec3 forward = camera.GetTransform().Forward();
+    glUniform1f(program->Uniform("uHeading"), std::atan2(forward.x, forward.z));
     glActiveTexture(GL_TEXTURE0 + kTextureUnitMain);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDepthFunc(GL_LEQUAL);

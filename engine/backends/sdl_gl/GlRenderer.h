@@ -37,8 +37,9 @@ struct RendererSettings {
 
 // Draws a scene through its main camera with OpenGL ES 3.0: shadows from the
 // first directional light that has them on, opaque meshes batched by
-// material, the sky, blended meshes back to front, particles, world-space
-// interface, then the overlay interface on top.
+// material, the sky (the sky material's panorama, else a gradient), blended
+// meshes back to front, particles, world-space interface, then the overlay
+// interface on top.
 class GlRenderer {
 public:
     struct FrameStats {
@@ -137,6 +138,7 @@ private:
     GLuint quadArray_ = 0, quadVertices_ = 0, quadIndices_ = 0;
     GLsizeiptr quadVertexCapacity_ = 0, quadIndexCapacity_ = 0;
     GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    GLuint surfaceSampler_ = 0;  // how mesh surfaces filter their textures
     bool shadowsWork_ = false;
     glm::mat4 shadowViewProj_{1.0f};
     float shadowTexelWorld_ = 0.0f;

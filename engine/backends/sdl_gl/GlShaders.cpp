@@ -5,11 +5,12 @@
 namespace engine {
 
 // Lighting is worked out per vertex (our meshes are faceted, so that is exact
-// on flat faces) and, for plain colours, so are the filmic curve and the fog:
-// the vertex gives the finished colour in light and in shadow, and a pixel
-// only looks up the shadow map and blends the two. Software renderers spend
-// their time in the fragment shader. A textured surface's colour changes
-// across a face, so it is lit, curved and fogged per pixel.
+// on flat faces) and so is the filmic curve: the vertex gives the finished
+// colour in light and in shadow, and a pixel only looks up the shadow map and
+// blends the two. Software renderers spend their time in the fragment shader.
+// A texture then multiplies that finished colour, as detail over the
+// material's colour (our surface textures are light grey for this), and the
+// fog is mixed in after it.
 // Variants are compiled with LIT, TEXTURE, SHADOWS, EMISSION_MAP and WORLD_UV
 // defined to 0 or 1 in place of branching on uniforms: a software renderer
 // runs both sides of a branch, so an unused shadow or texture lookup would
@@ -34,12 +35,11 @@ uniform vec3 uFogColor;
 uniform vec4 uColor;         // linear when lit
 uniform vec3 uColorAdd;
 uniform vec3 uEmission;
+out vec3 vColor;             // finished: in the light when lit; before the fog when textured
 #if TEXTURE
 uniform vec4 uUvTransform;
 out vec2 vUv;
 out float vVisible;
-#else
-out vec3 vColor;             // finished: in the light when lit
 #endif
 #if LIT
 uniform vec3 uLightDir;      // towards the light
@@ -47,19 +47,13 @@ uniform vec3 uLightColor;    // linear, colour x intensity
 uniform vec3 uSkyAmbient;    // linear
 uniform vec3 uGroundAmbient; // linear
 uniform float uExposure;
-#if TEXTURE
-out vec3 vAmbient;
-out vec3 vDirect;
-#endif
 #endif
 #if SHADOWS
 uniform mat4 uShadowViewProj;  // orthographic: no divide by w
 uniform float uShadowNormalOffset;
 uniform float uShadowStrength;
 out vec3 vShadow;              // the shadow map's texel and depth, 0..1
-#if !TEXTURE
-out vec3 vShaded;              // finished, in the shadow
-#endif
+out vec3 vShaded;              // as vColor, in the shadow
 #endif
 
 // Light adds up in linear space (gamma 2); a filmic curve rolls bright
@@ -93,8 +87,12 @@ void main() {
 #endif
     vVisible = visible;
 #if LIT
-    vAmbient = ambient;
-    vDirect = direct;
+    vColor = Filmic(uColor.rgb * (ambient + direct));
+#if SHADOWS
+    vShaded = Filmic(uColor.rgb * (ambient + direct * (1.0 - uShadowStrength)));
+#endif
+#else
+    vColor = uColor.rgb;
 #endif
 #elif LIT
     vColor = mix(uFogColor, Filmic(uColor.rgb * (ambient + direct)) + add, visible);
@@ -130,21 +128,12 @@ uniform vec3 uEmission;
 uniform vec3 uFogColor;
 in vec2 vUv;
 in float vVisible;
-#else
+#endif
 in vec3 vColor;
-#endif
-#if LIT && TEXTURE
-in vec3 vAmbient;
-in vec3 vDirect;
-#endif
 #if SHADOWS
 uniform sampler2DShadow uShadowMap;
 in vec3 vShadow;
-#if TEXTURE
-uniform float uShadowStrength;
-#else
 in vec3 vShaded;
-#endif
 #endif
 
 out vec4 outColor;
@@ -152,26 +141,17 @@ out vec4 outColor;
 void main() {
 #if TEXTURE
     vec4 t = texture(uTexture, vUv);
-#if LIT
-    t.rgb *= t.rgb;
-#endif
-    vec4 albedo = uColor * t;
-#if LIT
-    float lit = 1.0;
 #if SHADOWS
-    lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
-#endif
-    vec3 x = albedo.rgb * (vAmbient + vDirect * lit);
-    vec3 color = sqrt(clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0));
+    vec3 color = mix(vShaded, vColor, texture(uShadowMap, vShadow)) * t.rgb;
 #else
-    vec3 color = albedo.rgb;
+    vec3 color = vColor * t.rgb;
 #endif
 #if EMISSION_MAP
     vec3 emission = uEmission * texture(uEmissionMap, vUv).rgb;
 #else
     vec3 emission = uEmission;
 #endif
-    outColor = vec4(mix(uFogColor, color + uColorAdd + emission, vVisible), albedo.a);
+    outColor = vec4(mix(uFogColor, color + uColorAdd + emission, vVisible), uColor.a * t.a);
 #elif SHADOWS
     // One filtered tap (it blends four comparisons): the edge is softened
     // over a texel.
@@ -232,40 +212,45 @@ out vec4 outColor;
 void main() { outColor = vec4(vColor, 1.0); }
 )";
 
-// The sky from a panorama: the grid gives each pixel its view direction,
-// which is looked up per pixel (equirectangular, as SurfaceUv.h says), so the
-// seam behind the view needs no care. One level of the texture only: across
-// the seam the coordinate jumps and a mip choice would draw a line there; the
-// panorama is magnified on any screen anyway. Toward the horizon it fades
-// into the fog colour, where the fogged track ends (SurfaceUv.h, SkyHaze).
+// The sky from a panorama, looked up where the grid's vertices are: a pixel
+// only reads the texture and mixes in the fog, which software renderers can
+// afford over the sky's large share of the screen. The coordinates are
+// worked out per vertex (equirectangular, as SurfaceUv.h says) with the
+// azimuth measured from the camera's heading, so the picture's seam falls
+// behind the camera and never inside a triangle; the sampler's repeat wraps
+// them back. One level of the texture only: the panorama is magnified on any
+// screen. Toward the horizon it fades into the fog colour, where the fogged
+// track ends (SkyHaze). Cameras looking straight up or down are not served:
+// the azimuth turns too fast there for the grid.
 const char* const GlShaders::kSkyPanoramaVertex = R"(
 layout(location = 0) in vec2 aPosition;  // -1..1 across the screen
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
-out vec3 vDirection;
+uniform float uHeading;  // the camera's azimuth, radians
+uniform float uHaze;     // 1 with fog, 0 without
+out highp vec2 vUv;
+out float vHaze;
+const float kPi = 3.14159265;
 void main() {
     vec4 far = uInvViewProj * vec4(aPosition, 1.0, 1.0);
-    vDirection = far.xyz / far.w - uEye;
+    vec3 d = normalize(far.xyz / far.w - uEye);
+    float fromHeading = mod(atan(d.x, d.z) - uHeading + kPi, 2.0 * kPi) - kPi;
+    vUv = vec2(0.5 + (uHeading + fromHeading) * (0.5 / kPi), acos(clamp(d.y, -1.0, 1.0)) * (1.0 / kPi));
+    float t = 1.0 - (d.y >= 0.0 ? clamp(d.y * 4.0, 0.0, 1.0) : clamp((-d.y - 0.05) * 3.3, 0.0, 1.0));
+    vHaze = t * t * uHaze;
     gl_Position = vec4(aPosition, 1.0, 1.0);
 }
 )";
 
 const char* const GlShaders::kSkyPanoramaFragment = R"(
-precision highp float;
-in vec3 vDirection;
+precision mediump float;
+in highp vec2 vUv;
+in float vHaze;
 uniform sampler2D uPanorama;
 uniform vec3 uTint;
 uniform vec3 uFogColor;
-uniform float uHaze;  // 1 with fog, 0 without
 out vec4 outColor;
-const float kPi = 3.14159265;
-void main() {
-    vec3 d = normalize(vDirection);
-    vec2 uv = vec2(0.5 + atan(d.x, d.z) * (0.5 / kPi), acos(clamp(d.y, -1.0, 1.0)) * (1.0 / kPi));
-    vec3 color = textureLod(uPanorama, uv, 0.0).rgb * uTint;
-    float t = 1.0 - (d.y >= 0.0 ? clamp(d.y * 4.0, 0.0, 1.0) : clamp((-d.y - 0.05) * 3.3, 0.0, 1.0));
-    outColor = vec4(mix(color, uFogColor, t * t * uHaze), 1.0);
-}
+void main() { outColor = vec4(mix(textureLod(uPanorama, vUv, 0.0).rgb * uTint, uFogColor, vHaze), 1.0); }
 )";
 
 // Interface, text and particles. One program per MODE (0 image, 1 text,

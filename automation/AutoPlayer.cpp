@@ -32,6 +32,7 @@ using namespace game;
 namespace {
 constexpr double kMenuPause = 0.6;      // a person looks at the menu before tapping
 constexpr double kEndPause = 1.0;       // and at the end screen before collecting
+constexpr double kRewardPause = 2.0;    // and at the level reward while its gauge runs
 constexpr float kBodyRadius = 0.35f;
 constexpr float kBadMargin = 0.35f;
 constexpr float kGoodMargin = 0.15f;
@@ -56,6 +57,10 @@ constexpr const char* kCloseHouse = "UIHouse.Close";
 constexpr const char* kCloseShop = "UIShop.Close";
 constexpr const char* kOpenChest = "UIChest.OnTouch";
 constexpr const char* kLeaveChestRoom = "UIChestRoomPopup.HideWithIsOrCallback";
+// The level-rewards popup after a win: a person equips the new item when it
+// is theirs, else reads the progress and goes on.
+constexpr const char* kEquipReward = "UILevelRewardsPopup.EquipAndContinue";
+constexpr const char* kSkipReward = "UILevelRewardsPopup.Continue";
 // An outfit won in the chest room: take what its popup offers.
 constexpr const char* kPopupConfirm = "UIConfirmPopup.Confirm";
 
@@ -425,7 +430,16 @@ void AutoPlayer::OnEndScreens(const std::string& state, double inState) {
         // The video comes a moment after the gauge stops: wait for it rather
         // than collect the plain coins; collect only if none came.
         if (gaugeStopped_ && engine::Time::RealTimeExact() - gaugeStoppedAt_ < kVideoWait) return;
-        TapButton({kCollect, kContinue, kOpenChest, kLeaveChestRoom, kPopupConfirm});
+        // The level-rewards popup: its gauge runs first, a person watches it.
+        const bool reward = UiInspector::FindTappable(host_.GetScene(), kSkipReward) != nullptr;
+        if (!reward) {
+            rewardSeenAt_.reset();
+        } else {
+            const double now = engine::Time::RealTimeExact();
+            if (!rewardSeenAt_) rewardSeenAt_ = now;
+            if (now - *rewardSeenAt_ < kRewardPause) return;
+        }
+        TapButton({kCollect, kContinue, kEquipReward, kSkipReward, kOpenChest, kLeaveChestRoom, kPopupConfirm});
     } else if (state == "GS_GAME_OVER") {
         if (!wantsRevive_) {
             CoreController* core = host_.Core();

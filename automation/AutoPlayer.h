@@ -116,6 +116,7 @@ private:
     double lastTap_ = -1e9;    // real time of the last press
     bool gaugeStopped_ = false;  // this run's multiplier gauge was stopped
     double gaugeStoppedAt_ = 0.0;
+    std::optional<double> rewardSeenAt_;  // real time the level-rewards popup came up
     std::ostream* report_ = nullptr;
     RunReport runReport_;
     // The track elements of the level being played, found once per run.

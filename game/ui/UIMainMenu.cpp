@@ -13,6 +13,7 @@
 #include "game/meta/House.h"
 #include "game/meta/HouseBuildingController.h"
 #include "game/ui/FreeCoinsRVButton.h"
+#include "game/ui/UIAmbiancesProgression.h"
 #include "game/ui/UIConfirmPopup.h"
 #include "game/ui/UIHouse.h"
 #include "game/ui/UISettings.h"
@@ -29,6 +30,7 @@ void UIMainMenu::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "version", version);
     engine::Field(v, "level", level);
     engine::Field(v, "bestScore", bestScore);
+    engine::Field(v, "ambianceProgression", ambianceProgression);
     engine::Field(v, "settings", settings);
     engine::Field(v, "hasCrossPromo", hasCrossPromo);
     engine::Field(v, "StartRichButton", StartRichButton);
@@ -50,6 +52,7 @@ bool UIMainMenu::InWarmup() const {
 
 void UIMainMenu::OnSetup() {
     if (FreeCoinsRVButton* offer = freeCoins.Get()) offer->Setup(appController.Get());
+    if (UIAmbiancesProgression* strip = ambianceProgression.Get()) strip->Setup(appController.Get());
     if (AppController* app = appController.Get())
         app->onCurrenciesChanged.AddListener(this, [this] { OnCurrencyChange(); }, "UIMainMenu.OnCurrencyChange");
 }
@@ -69,6 +72,7 @@ void UIMainMenu::Show() {
         if (bestScore) bestScore->Init(app->GetBestScore());
         if (level) level->Init(app->GetPlayerLevel() + 1);
     }
+    if (UIAmbiancesProgression* strip = ambianceProgression.Get()) strip->Refresh();
     SetPartShown(StartRichButton.Get(), IsRunFeatureActive(toolkit::ABFeatures::Start_Rich));
     SetPartShown(shopPickupsButton.Get(), IsRunFeatureActive(toolkit::ABFeatures::Pickups_Skins));
     if (freeCoins) SetPartShown(&freeCoins->Owner(), freeCoins->CanShow());

@@ -17,6 +17,7 @@ namespace game {
 
 class CoreController;
 class FreeCoinsRVButton;
+class UIAmbiancesProgression;
 class HouseBuildingController;
 class UIConfirmPopup;
 class UIHouse;
@@ -43,6 +44,7 @@ public:
     engine::Ref<toolkit::TextWrapper> version;              // optional
     engine::Ref<toolkit::UIIncrementableCounter> level;      // optional: the next level's number
     engine::Ref<toolkit::UIIncrementableCounter> bestScore;  // optional
+    engine::Ref<UIAmbiancesProgression> ambianceProgression;  // optional: rebuilt at each showing
     engine::Ref<UISettings> settings;
     bool hasCrossPromo = false;  // leaving for a shop or the settings hides the cross-promotion
     engine::Ref<engine::SceneObject> StartRichButton;

@@ -1,16 +1,23 @@
 #include "game/ui/UIVictory.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/SceneObject.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Button.h"
 #include "game/app/AppController.h"
+#include "game/meta/LevelRewardsController.h"
+#include "game/meta/PickupsSkinDef.h"
+#include "game/meta/PickupsSkinsController.h"
 #include "game/run/ChestRoomController.h"
 #include "game/run/CoreController.h"
 #include "game/run/ScoreController.h"
 #include "game/services/PublisherServices.h"
+#include "game/ui/UIAmbiancesProgression.h"
 #include "game/ui/UIChestRoomPopup.h"
+#include "game/ui/UILevelRewardsPopup.h"
 #include "game/ui/UIValueForGaugeMultiply.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 
@@ -36,6 +43,8 @@ void UIVictory::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "collectDuration", collectDuration);
     engine::Field(v, "sfx", sfx);
     engine::Field(v, "chestRoom", chestRoom);
+    engine::Field(v, "levelRewardsPopup", levelRewardsPopup);
+    engine::Field(v, "ambianceProgression", ambianceProgression);
 }
 
 std::int64_t UIVictory::RunScore() const {
@@ -44,6 +53,7 @@ std::int64_t UIVictory::RunScore() const {
 }
 
 void UIVictory::OnSetup() {
+    if (UIAmbiancesProgression* strip = ambianceProgression.Get()) strip->Setup(appController.Get());
     UIValueForGaugeMultiply* gauge = currencyMultiplierGaugeButton.Get();
     if (!gauge || subscribed_) return;
     subscribed_ = true;
@@ -71,6 +81,8 @@ void UIVictory::Show() {
     if (toolkit::UIIncrementableCounter* counter = levelCounter.Get()) counter->Init(app ? app->GetPlayerLevel() : 0);
     // The best score already counts this run.
     if (app) SetPartShown(best.Get(), score >= app->GetBestScore());
+
+    if (UIAmbiancesProgression* strip = ambianceProgression.Get()) strip->Refresh();
 
     PublisherServices::Instance().ShowInterstitial();
     ShowContinuesButton();
@@ -144,15 +156,41 @@ engine::Routine UIVictory::LeaveAfterPause() {
 }
 
 void UIVictory::ShowLevelRewardsIfNeeded() {
-    // The next level-locked unlock is shown by the level-rewards popup, which
-    // comes with its own screen; without it that step is skipped.
     CoreController* core = Core();
     const bool chest = core && core->chestRoomController && core->chestRoomController->ShouldDisplayChestRoom();
+    AppController* app = appController.Get();
+    UILevelRewardsPopup* popup = levelRewardsPopup.Get();
+    LevelRewardData next;
+    if (app && popup) next = app->GetPickupLevelRewardsController().GetNextUnlock();
     Hide();
-    if (chest)
-        ShowChestRoom();
-    else
-        SimpleQuit();
+    if (!next.levelLockedElem) {
+        if (chest)
+            ShowChestRoom();
+        else
+            SimpleQuit();
+        return;
+    }
+    engine::Ref<UIVictory> self = this;
+    engine::Ref<AppController> appRef = app;
+    popup->Show(
+        [self, chest] {
+            UIVictory* victory = self.Get();
+            if (!victory) return;
+            if (chest)
+                victory->ShowChestRoom();
+            else
+                victory->SimpleQuit();
+        },
+        std::move(next),
+        [appRef](const LevelRewardData& data) {
+            AppController* a = appRef.Get();
+            return a && a->GetPickupLevelRewardsController().TryApplyUnlock(data);
+        },
+        [appRef](const std::shared_ptr<CustomizableDef>& item) {
+            AppController* a = appRef.Get();
+            auto skin = std::dynamic_pointer_cast<PickupsSkinDef>(item);
+            if (a && skin) a->GetPickupsSkinsController().SetCurrentValue(skin);
+        });
 }
 
 void UIVictory::ShowChestRoom() {

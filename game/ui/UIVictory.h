@@ -15,7 +15,9 @@ class UIIncrementableCounter;
 namespace game {
 
 class CoreController;
+class UIAmbiancesProgression;
 class UIChestRoomPopup;
+class UILevelRewardsPopup;
 class UIValueForGaugeMultiply;
 
 // The victory screen: counts up the run's coins and offers two ways on,
@@ -24,9 +26,12 @@ class UIValueForGaugeMultiply;
 // credited once, whichever way comes first; then, after a short pause in real
 // time, the screen hands over to what follows the level.
 //
-// When the player holds enough keys the chest room follows, then the main
-// menu. The level-rewards popup is a screen of a later issue: that step is
-// skipped until it exists.
+// Next comes the level-rewards popup when an item unlocks by level ahead of
+// the player (leaving it equips or keeps that pickup skin), then the chest
+// room when the player holds enough keys, then the main menu.
+//
+// The screen may hold the ambiance progression strip: it is rebuilt at each
+// showing, on the level just cleared, and its own animation moves it on.
 // Wireable: CollectAndContinue (both continue buttons), ShowContinuesButton,
 // ShowLevelRewardsIfNeeded, ShowChestRoom, Quit, SimpleQuit.
 class UIVictory : public UIMenu {
@@ -41,6 +46,8 @@ public:
     float collectDuration = 0.4f;  // real seconds between the credit and leaving
     toolkit::SFX sfx;              // when the buttons appear
     engine::Ref<UIChestRoomPopup> chestRoom;  // optional: without it the chest room is skipped
+    engine::Ref<UILevelRewardsPopup> levelRewardsPopup;  // optional: without it that step is skipped
+    engine::Ref<UIAmbiancesProgression> ambianceProgression;  // optional
 
     void Visit(engine::FieldVisitor& v) override;
 

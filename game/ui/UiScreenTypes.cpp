@@ -2,6 +2,8 @@
 
 #include "engine/serial/TypeRegistry.h"
 #include "game/ui/FreeCoinsRVButton.h"
+#include "game/ui/UIAmbiancesProgression.h"
+#include "game/ui/UIAmbiancesProgressionLevel.h"
 #include "game/ui/PauseOnFocusLoss.h"
 #include "game/ui/SizePrefabUI.h"
 #include "game/ui/UIBestScorePanel.h"
@@ -19,6 +21,7 @@
 #include "game/ui/UIHouse.h"
 #include "game/ui/UIHud.h"
 #include "game/ui/UIInventoryCount.h"
+#include "game/ui/UILevelRewardsPopup.h"
 #include "game/ui/UILevelSectionsProgression.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIMenu.h"
@@ -88,6 +91,16 @@ void RegisterEndAndMenuScreens(engine::TypeRegistry& registry) {
         .InheritsFrom<UIMenu>()
         .Method("MoreAttemptsButtonClicked", &UIChestRoomPopup::MoreAttemptsButtonClicked)
         .Method("HideWithIsOrCallback", &UIChestRoomPopup::HideWithIsOrCallback);
+    registry.RegisterComponent<UILevelRewardsPopup>("UILevelRewardsPopup")
+        .InheritsFrom<UIMenu>()
+        .Method("Continue", &UILevelRewardsPopup::Continue)
+        .Method("EquipAndContinue", &UILevelRewardsPopup::EquipAndContinue)
+        .Method("HideWithCallback", &UILevelRewardsPopup::HideWithCallback);
+    registry.RegisterComponent<UIAmbiancesProgression>("UIAmbiancesProgression")
+        .Method("Refresh", &UIAmbiancesProgression::Refresh)
+        .Method("Victory", &UIAmbiancesProgression::Victory);
+    registry.RegisterComponent<UIAmbiancesProgressionLevel>("UIAmbiancesProgressionLevel")
+        .Method("ShowBonus", &UIAmbiancesProgressionLevel::ShowBonus);
     registry.RegisterComponent<UIChest>("UIChest").Method("OnTouch", &UIChest::OnTouch);
     registry.RegisterComponent<FreeCoinsRVButton>("FreeCoinsRVButton").Method("OnClick", &FreeCoinsRVButton::OnClick);
 }

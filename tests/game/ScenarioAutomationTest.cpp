@@ -153,6 +153,11 @@ TEST_F(ScenarioControl, TheScreensAreReadAndPressedThroughTheHitTest) {
     ASSERT_EQ(Ask(R"({"cmd":"state"})")["menus"], json::array({"Victory"}));
     EXPECT_EQ(Ask(R"({"cmd":"tap","path":"Game/UI/Victory/ContinueCoins"})")["ok"], true);
     Ask(R"({"cmd":"advance","seconds":1})");
+    // A win that brings a pickup skin in view shows its progress first.
+    if (Ask(R"({"cmd":"state"})")["menus"] == json::array({"LevelRewardsPopup"})) {
+        EXPECT_EQ(Ask(R"({"cmd":"tap","path":"Game/UI/LevelRewardsPopup/Panel/Continue"})")["ok"], true);
+        Ask(R"({"cmd":"advance","seconds":1})");
+    }
     const json back = Ask(R"({"cmd":"state"})");
     EXPECT_EQ(back["state"], "GS_WARMUP");
     EXPECT_EQ(back["menus"], json::array({"MainMenu"}));

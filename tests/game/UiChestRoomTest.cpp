@@ -55,6 +55,7 @@ protected:
         screens.Seconds(0.5f);
         screens.Tap("Victory/ContinueCoins");
         screens.Seconds(1.0f);
+        screens.PassLevelRewards();
     }
     void TapChest(int n) {
         screens.Tap("ChestRoom/Grid/Chest" + std::to_string(n));

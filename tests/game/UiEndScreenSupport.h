@@ -20,6 +20,7 @@
 #include "game/services/DesktopAdPresenter.h"
 #include "game/services/DesktopPublisherServices.h"
 #include "game/ui/UIGameOver.h"
+#include "game/ui/UILevelRewardsPopup.h"
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UISettings.h"
 #include "game/ui/UIVictory.h"
@@ -72,6 +73,16 @@ public:
         game_.RunFrames(2);
     }
     void Tap(const std::string& uiPath) { TapAt("Game/UI/" + uiPath); }
+
+    // Past the level-rewards popup when the win brought a pickup skin in view
+    // (closed as it is, without its interstitial); nothing otherwise.
+    void PassLevelRewards() {
+        engine::SceneObject* n = UiNode("LevelRewardsPopup");
+        auto* popup = n ? n->GetComponent<game::UILevelRewardsPopup>() : nullptr;
+        if (!popup || !popup->IsShown()) return;
+        popup->HideWithCallback();
+        game_.RunFrames(2);
+    }
 
     void Seconds(float s) { game_.RunFrames(static_cast<int>(s * kFps + 0.5f)); }
 

@@ -31,7 +31,11 @@ protected:
         screens.Seconds(1.5f);
         coinsBefore = Coins();
     }
-    bool BackAtTheMenu() { return screens.mainMenu->IsShown() && game.State() == "GS_WARMUP"; }
+    // Past the level-rewards popup, if the win brought one up.
+    bool BackAtTheMenu() {
+        screens.PassLevelRewards();
+        return screens.mainMenu->IsShown() && game.State() == "GS_WARMUP";
+    }
 
     uiend::FreshServices services;
     Game game;

@@ -11,6 +11,8 @@
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/TypeRegistry.h"
 #include "game/GameTypes.h"
+#include "game/ambiance/AmbianceController.h"
+#include "game/ambiance/AmbianceDef.h"
 #include "game/app/AppController.h"
 #include "game/app/SavedData.h"
 #include "game/player/Player.h"
@@ -141,7 +143,12 @@ nlohmann::json GameHost::StateJson() const {
             {"score", Score()},       {"coins", Coins()},       {"keys", Keys()},
             {"menus", ShownMenus()}, {"time", engine::Time::GameTime()},
             {"sections", SectionNames()}, {"playerSkin", app_ ? app_->Data().playerSkins.currentId : ""},
-            {"pickupSkin", app_ ? app_->Data().pickupsSkins.currentId : ""}};
+            {"pickupSkin", app_ ? app_->Data().pickupsSkins.currentId : ""}, {"ambiance", AmbianceId()}};
+}
+
+std::string GameHost::AmbianceId() const {
+    game::AmbianceController* ambiance = game::AmbianceController::Instance();
+    return ambiance && ambiance->CurrentAmbianceToUse() ? ambiance->CurrentAmbianceToUse()->Id() : std::string();
 }
 
 }  // namespace automation

@@ -70,6 +70,8 @@ public:
     std::int64_t Score() const;
     std::int64_t Coins() const;
     int Keys() const;
+    // The id of the ambiance on screen, "" without one.
+    std::string AmbianceId() const;
     std::vector<std::string> SectionNames() const;
     // The names of the menus shown, oldest first (the interface's popup stack).
     std::vector<std::string> ShownMenus() const;

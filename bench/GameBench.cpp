@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ambiance/AmbianceController.h"
 #include "game/app/AppController.h"
 #include "game/app/SavedDataController.h"
 #include "automation/AutoPlayer.h"
@@ -128,6 +129,9 @@ void BM_LevelWarmup(benchmark::State& state) {
         host.RunFrame();  // the frame that retires the previous level's objects
         state.ResumeTiming();
     }
+    // The ambiance's appliers in the shipped sections run inside each warm-up.
+    if (const game::AmbianceController* ambiance = game::AmbianceController::Instance())
+        state.counters["ambiance_listeners"] = static_cast<double>(ambiance->OnAmbianceChange.ListenerCount());
 }
 BENCHMARK(BM_LevelWarmup)->Iterations(200);
 

@@ -1,6 +1,7 @@
 #include "game/ambiance/AmbianceController.h"
 
 #include <set>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/render/RenderSettings.h"
@@ -59,7 +60,8 @@ void AmbianceController::AwakeInstance() {
     created_ = true;
     if (skyMatRef) {
         skyMat_ = skyMatRef->Clone();
-        engine::RenderSettings::Current().skyMaterial = skyMat_;
+        // A second controller keeps its copies but leaves the scene's sky alone.
+        if (Instance() == this) engine::RenderSettings::Current().skyMaterial = skyMat_;
     }
 }
 
@@ -74,7 +76,8 @@ void AmbianceController::SetLevelIdx(std::int64_t levelIdx, bool onFire, bool fo
     } else if (isBonusLevel && ambiancesDef && ambiancesDef->ambianceBonusLevelDef) {
         chosen = ambiancesDef->ambianceBonusLevelDef;
     } else {
-        const auto& list = ambiancesDef ? ambiancesDef->GetAmbiancesList() : std::vector<std::shared_ptr<AmbianceDef>>{};
+        static const std::vector<std::shared_ptr<AmbianceDef>> none;
+        const auto& list = ambiancesDef ? ambiancesDef->GetAmbiancesList() : none;
         if (list.empty()) {
             engine::Log::Error("AmbianceController has no ambiances to choose from", this);
             return;
@@ -117,7 +120,7 @@ void AmbianceController::SetAmbiance(const std::shared_ptr<AmbianceDef>& def, bo
         // under its fire variant.
         skyMat_->SetMainTexture(def->skyPano);
         // The scene's settings may have been enabled after this controller.
-        settings.skyMaterial = skyMat_;
+        if (Instance() == this) settings.skyMaterial = skyMat_;
     }
     const FogDistance* fog = def->fogDistance ? def->fogDistance.get()
                              : ambiancesDef                       ? ambiancesDef->defaultFogDistance.get()

@@ -4,12 +4,16 @@
 
 namespace game {
 
-bool AmbianceSubscription::Attach(const engine::Object* owner, std::function<void()> onChange) {
+bool AmbianceSubscription::Attach(const engine::Component* owner, std::function<void()> onChange) {
     if (Attached()) return true;
     AmbianceController* controller = AmbianceController::Instance();
     if (!controller) return false;
     controller_ = controller;
-    id_ = controller->OnAmbianceChange.AddListener(owner, std::move(onChange));
+    // The event drops the listener once its owner is gone, so `owner` is
+    // alive whenever the call runs.
+    id_ = controller->OnAmbianceChange.AddListener(owner, [owner, call = std::move(onChange)] {
+        if (!owner->IsDestroying()) call();
+    });
     return true;
 }
 

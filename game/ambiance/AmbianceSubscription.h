@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
@@ -11,7 +12,9 @@ class AmbianceController;
 
 // An applier's listener on the controller's OnAmbianceChange. The appliers
 // live in sections that die at every warm-up, so each one detaches when it is
-// destroyed. A copied component starts unsubscribed.
+// destroyed, and one already on its way out (a level retired in the same
+// frame as the warm-up that changes the ambiance) is not told. A copied
+// component starts unsubscribed.
 class AmbianceSubscription {
 public:
     AmbianceSubscription() = default;
@@ -20,7 +23,7 @@ public:
     ~AmbianceSubscription() { Detach(); }
 
     // Listens to the singleton, once; false when there is no controller.
-    bool Attach(const engine::Object* owner, std::function<void()> onChange);
+    bool Attach(const engine::Component* owner, std::function<void()> onChange);
     void Detach();
     bool Attached() const;
 

@@ -311,6 +311,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "ambiancesDef": "@ambiances/Ok", "changeAmbianceSectionCount": 0}]})",
                     "scenes/Broken.json: components[0](AmbianceController).changeAmbianceSectionCount: expected at "
                     "least 1 level per ambiance, got 0"},
+        RefusalCase{"special_colour_past_the_renderers_slots",
+                    R"({"name": "Wall", "components": [{"type": "MeshRenderer", "material": "@materials/wall"},
+                        {"type": "AmbianceSpecialColor", "id": "wall", "matIdx": 1}]})",
+                    "scenes/Broken.json: components[1](AmbianceSpecialColor).matIdx: expected a slot from 0 to 0 of the "
+                    "renderer's materials, got 1"},
+        RefusalCase{"special_colour_without_id",
+                    R"({"name": "Wall", "components": [{"type": "MeshRenderer", "material": "@materials/wall"},
+                        {"type": "AmbianceSpecialColor", "matIdx": 0}]})",
+                    "scenes/Broken.json: components[1](AmbianceSpecialColor).id: expected a special material id such as "
+                    "\"ground\""},
         RefusalCase{"controller_of_five_levels",
                     R"({"name": "Ambiance", "components": [{"type": "AmbianceController",
                         "ambiancesDef": "@ambiances/Ok", "skyMatRef": "@materials/sky",

@@ -54,6 +54,8 @@ constexpr const char* kPopupLater = "UIConfirmPopup.Cancel";
 constexpr const char* kCloseHouse = "UIHouse.Close";
 constexpr const char* kOpenChest = "UIChest.OnTouch";
 constexpr const char* kLeaveChestRoom = "UIChestRoomPopup.HideWithIsOrCallback";
+// An outfit won in the chest room: take what its popup offers.
+constexpr const char* kPopupConfirm = "UIConfirmPopup.Confirm";
 
 }  // namespace
 
@@ -421,7 +423,7 @@ void AutoPlayer::OnEndScreens(const std::string& state, double inState) {
         // The video comes a moment after the gauge stops: wait for it rather
         // than collect the plain coins; collect only if none came.
         if (gaugeStopped_ && engine::Time::RealTimeExact() - gaugeStoppedAt_ < kVideoWait) return;
-        TapButton({kCollect, kContinue, kOpenChest, kLeaveChestRoom});
+        TapButton({kCollect, kContinue, kOpenChest, kLeaveChestRoom, kPopupConfirm});
     } else if (state == "GS_GAME_OVER") {
         if (!wantsRevive_) {
             CoreController* core = host_.Core();

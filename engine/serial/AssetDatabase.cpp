@@ -20,7 +20,11 @@ bool IsSafeAssetPath(const std::string& path) {
 }
 
 const char* const kNodeKeys[] = {"name", "active", "layer", "position", "rotation", "scale",
-                                 "components", "children", "instance", "set"};
+                                 "components", "children", "instance", "set", "edit"};
+
+bool IsNodeKey(const std::string& key) {
+    return std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) != std::end(kNodeKeys);
+}
 
 }  // namespace
 
@@ -212,8 +216,7 @@ SceneObject* AssetDatabase::BuildNode(const nlohmann::json& node, const std::str
     auto at = [&](const std::string& key) { return fieldPath.empty() ? key : fieldPath + "." + key; };
     if (context.strict)
         for (auto it = node.begin(); it != node.end(); ++it)
-            if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), it.key()) == std::end(kNodeKeys))
-                context.Fail(at(it.key()), "unknown field");
+            if (!IsNodeKey(it.key())) context.Fail(at(it.key()), "unknown field");
 
     SceneObject* object = nullptr;
     if (node.contains("instance")) {
@@ -236,7 +239,14 @@ SceneObject* AssetDatabase::BuildNode(const nlohmann::json& node, const std::str
     }
     if (!root) root = object;
     if (!context.root) context.root = root;
-    ReadPlacement(node, fieldPath, *object, context);
+    FillNode(node, fieldPath, *object, context, root);
+    return object;
+}
+
+void AssetDatabase::FillNode(const nlohmann::json& node, const std::string& fieldPath, SceneObject& object,
+                             ReadContext& context, SceneObject* root) {
+    auto at = [&](const std::string& key) { return fieldPath.empty() ? key : fieldPath + "." + key; };
+    ReadPlacement(node, fieldPath, object, context);
 
     if (node.contains("components")) {
         const nlohmann::json& list = node["components"];
@@ -256,7 +266,7 @@ SceneObject* AssetDatabase::BuildNode(const nlohmann::json& node, const std::str
                     context.Fail(cpath + ".type", "unknown component type '" + typeName + "'");
                     continue;
                 }
-                Component* component = type->create(*object);
+                Component* component = type->create(object);
                 JsonReader reader(c, context, cpath + "(" + typeName + ")");
                 reader.ReadObject(*component, {"type"});
                 context.readComponents.emplace_back(component, cpath + "(" + typeName + ")");
@@ -271,13 +281,13 @@ SceneObject* AssetDatabase::BuildNode(const nlohmann::json& node, const std::str
             for (auto it = set.begin(); it != set.end(); ++it) {
                 std::string key = it.key();
                 std::string nodePath, typeName = key;
-                if (size_t colon = key.find(':'); colon != std::string::npos) {
+                if (size_t colon = key.rfind(':'); colon != std::string::npos) {
                     nodePath = key.substr(0, colon);
                     typeName = key.substr(colon + 1);
                 }
-                SceneObject* target = object;
+                SceneObject* target = &object;
                 if (!nodePath.empty()) {
-                    Transform* t = object->GetTransform().Find(nodePath);
+                    Transform* t = object.GetTransform().Find(nodePath);
                     target = t ? &t->Owner() : nullptr;
                 }
                 const TypeRegistry::ComponentType* type = TypeRegistry::Instance().FindComponent(typeName);
@@ -295,17 +305,44 @@ SceneObject* AssetDatabase::BuildNode(const nlohmann::json& node, const std::str
             }
         }
     }
+    if (node.contains("edit")) {  // changes to nodes below this one, by path (a copy's hat on its head)
+        const nlohmann::json& edit = node["edit"];
+        if (!edit.is_object()) {
+            context.Fail(at("edit"), "expected {\"Node/Path\": {node fields}}, got " + DescribeJson(edit));
+        } else {
+            for (auto it = edit.begin(); it != edit.end(); ++it) {
+                const std::string path = at("edit") + "." + it.key();
+                Transform* target = it.key().empty() ? nullptr : object.GetTransform().Find(it.key());
+                if (!target) {
+                    context.Fail(path, "no node '" + it.key() + "' below this one");
+                    continue;
+                }
+                const nlohmann::json& change = it.value();
+                if (!change.is_object()) {
+                    context.Fail(path, "expected the node's fields, got " + DescribeJson(change));
+                    continue;
+                }
+                if (change.contains("instance")) {
+                    context.Fail(path + ".instance", "an edited node cannot become a copy of another template");
+                    continue;
+                }
+                if (context.strict)
+                    for (auto key = change.begin(); key != change.end(); ++key)
+                        if (!IsNodeKey(key.key())) context.Fail(path + "." + key.key(), "unknown field");
+                FillNode(change, path, target->Owner(), context, root);
+            }
+        }
+    }
     if (node.contains("children")) {
         const nlohmann::json& list = node["children"];
         if (!list.is_array()) {
             context.Fail(at("children"), "expected a list of nodes, got " + DescribeJson(list));
         } else {
             for (size_t i = 0; i < list.size(); ++i)
-                BuildNode(list[i], at("children") + "[" + std::to_string(i) + "]", &object->GetTransform(), context,
+                BuildNode(list[i], at("children") + "[" + std::to_string(i) + "]", &object.GetTransform(), context,
                           root);
         }
     }
-    return object;
 }
 
 }  // namespace engine

@@ -20,7 +20,8 @@ struct ReadContext;
 //   data assets  assets/<path>.json  {"type": "CoreDef", ...fields}
 //   templates    assets/<path>.json  a node: {"name", "active", "layer", "position", "rotation",
 //                "scale", "components": [{"type": ..., fields}], "children": [nodes]}, or a copy of
-//                another template: {"instance": "@path", <node keys>, "set": {"Type": {fields}}}
+//                another template: {"instance": "@path", <node keys>, "set": {"Type": {fields}},
+//                "edit": {"Node/Path": {<node keys but instance>}}}
 // Templates live in a store scene that never runs; copies are made with Scene::Instantiate.
 // Broken data throws LoadError naming the file, the field path and what was expected.
 class AssetDatabase {
@@ -62,6 +63,9 @@ private:
                            ReadContext& context, SceneObject* root);
     // Runs every read component's CheckTemplate; problems go to the context.
     void CheckComponents(ReadContext& context);
+    // Placement, components, `set`, `edit` and children of a node onto `object`.
+    void FillNode(const nlohmann::json& node, const std::string& fieldPath, SceneObject& object, ReadContext& context,
+                  SceneObject* root);
     void ReadPlacement(const nlohmann::json& node, const std::string& fieldPath, SceneObject& object,
                        ReadContext& context);
 

@@ -12,9 +12,11 @@ namespace game {
 class CustomizableDef : public engine::Asset {
 public:
     std::int64_t purchaseCost = 0;  // coins; 0: owned from the start
-    // The thumbnail sprite joins with the shop screens.
+    std::string thumbnail;          // sprite path, "skins/thumbs/<id>"
 
     void Visit(engine::FieldVisitor& v) override;
+    // Refuses a negative price.
+    void AfterLoad(engine::AssetProblems& problems) override;
 
     std::int64_t GetPurchaseCost() const { return purchaseCost; }
     std::string Id() const;

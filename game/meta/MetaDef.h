@@ -24,7 +24,9 @@ public:
     std::shared_ptr<ChestRoomDef> chestRoomDef;
 
     void Visit(engine::FieldVisitor& v) override;
-    // Refuses empty skin lists and missing entries: the default item is entry 0.
+    // Refuses skin lists the controllers cannot serve: empty, with holes or twice one id,
+    // a default (entry 0) that costs coins, a later player skin that is free, a skin
+    // without its models, and a gacha without a COMMON price.
     void AfterLoad(engine::AssetProblems& problems) override;
 };
 

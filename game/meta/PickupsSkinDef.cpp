@@ -11,4 +11,9 @@ void PickupsSkinDef::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "prefabBad", prefabBad);
 }
 
+void PickupsSkinDef::AfterLoad(engine::AssetProblems& problems) {
+    CustomizableDef::AfterLoad(problems);
+    if (unlockLevel < 0) problems.Fail("unlockLevel", "expected a player level of 0 or more");
+}
+
 }  // namespace game

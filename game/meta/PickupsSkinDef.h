@@ -16,6 +16,8 @@ public:
     engine::Ref<engine::SceneObject> prefabBad;   // shown by pickups of type Poor
 
     void Visit(engine::FieldVisitor& v) override;
+    // Refuses a negative price or unlock level.
+    void AfterLoad(engine::AssetProblems& problems) override;
     std::int64_t GetUnlockLevel() const override { return unlockLevel; }
 };
 

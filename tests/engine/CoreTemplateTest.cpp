@@ -242,4 +242,60 @@ TEST_F(CoreTemplateTest, TemplateRulesRunOnWiredCopiesAndOnOverrides) {
               "t/Broken.json: children[0].set.Picky.buddy: expected the node this one copies");
 }
 
+TEST_F(CoreTemplateTest, CopiesEditNodesBelowThemByPath) {
+    db.AddTemplate("t/Card", kCard);
+    SceneObject* deck = db.AddTemplate("t/Deck", json::parse(R"({"name": "Deck", "children": [
+        {"instance": "@t/Card", "name": "Card1", "edit": {
+            "Back": {"active": true, "position": [0, 4, 0]},
+            "Back/Mark": {"scale": 3, "components": [{"type": "Recorder", "tag": "mark", "link": "#Card1/Face"}],
+                          "children": [{"name": "Hat", "components": [{"type": "Recorder", "tag": "hat",
+                                                                       "link": "#Card1/Back/Mark"}]}]},
+            "Face": {"set": {"Recorder": {"value": 6}}}}}]})"));
+    SceneObject* copy = scene.Instantiate(*deck);
+    Transform* card = copy->GetTransform().Find("Card1");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->Find("Back")->Owner().ActiveSelf());
+    EXPECT_FLOAT_EQ(card->Find("Back")->LocalPosition().y, 4.0f);
+    Transform* mark = card->Find("Back/Mark");
+    EXPECT_FLOAT_EQ(mark->LocalScale().x, 3.0f);
+    EXPECT_EQ(mark->Owner().GetComponent<Recorder>()->link.Get(), card->Find("Face"));
+    Transform* hat = card->Find("Back/Mark/Hat");
+    ASSERT_NE(hat, nullptr);  // the added child rides on the edited node
+    EXPECT_EQ(hat->Owner().GetComponent<Recorder>()->link.Get(), mark);  // linked inside the copy
+    EXPECT_EQ(card->Find("Face")->Owner().GetComponent<Recorder>()->value, 6);
+    EXPECT_EQ(card->Find("Face")->Owner().GetComponent<Recorder>()->tag, "face");  // the rest is the template's
+    // The template is left as it was.
+    SceneObject* plain = scene.Instantiate(*db.LoadTemplate("t/Card"));
+    EXPECT_EQ(plain->GetTransform().Find("Back/Mark/Hat"), nullptr);
+    EXPECT_FALSE(plain->GetTransform().Find("Back")->Owner().ActiveSelf());
+
+    struct Case {
+        const char* data;
+        const char* error;
+    } cases[] = {
+        {R"({"name": "X", "children": [{"instance": "@t/Card", "edit": {"Back/Nope": {"active": false}}}]})",
+         "t/Broken.json: children[0].edit.Back/Nope: no node 'Back/Nope' below this one"},
+        {R"({"name": "X", "children": [{"instance": "@t/Card", "edit": {"Back": {"instance": "@t/Card"}}}]})",
+         "t/Broken.json: children[0].edit.Back.instance: an edited node cannot become a copy of another template"},
+        {R"({"name": "X", "children": [{"instance": "@t/Card", "edit": {"Back": {"colour": 1}}}]})",
+         "t/Broken.json: children[0].edit.Back.colour: unknown field"},
+        {R"({"name": "X", "children": [{"instance": "@t/Card", "edit": ["Back"]}]})",
+         "t/Broken.json: children[0].edit: expected {\"Node/Path\": {node fields}}"},
+        {R"({"name": "X", "children": [{"instance": "@t/Card", "edit": {"Back/Mark": {"scale": [1, 2]}}}]})",
+         "t/Broken.json: children[0].edit.Back/Mark.scale: expected a list of 3 numbers"},
+    };
+    for (const Case& c : cases) {
+        std::string error = TemplateError(json::parse(c.data));
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << c.data;
+    }
+}
+
+TEST_F(CoreTemplateTest, SetFindsNodesWhoseNamesHoldAColon) {
+    db.AddTemplate("t/Rig", json::parse(R"({"name": "Rig", "children": [
+        {"name": "rig:Hand", "components": [{"type": "Recorder", "tag": "hand"}]}]})"));
+    SceneObject* copy = scene.Instantiate(*db.AddTemplate(
+        "t/Dressed", json::parse(R"({"instance": "@t/Rig", "set": {"rig:Hand:Recorder": {"value": 2}}})")));
+    EXPECT_EQ(copy->GetTransform().Find("rig:Hand")->Owner().GetComponent<Recorder>()->value, 2);
+}
+
 }  // namespace

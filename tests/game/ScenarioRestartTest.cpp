@@ -107,6 +107,10 @@ TEST_F(ScenarioRestart, CoinsRoomsAndKeysComeBackAsSaved) {
             // Three chests, one key each; the video's keys open three more.
             const std::int64_t coinsAtTheRoom = State(session)["coins"].get<std::int64_t>();
             for (int chest : {2, 5, 7}) Tap(session, "Game/UI/ChestRoom/Grid/Chest" + std::to_string(chest));
+            // The first visit's last key gives the first outfit; its popup offers the
+            // shop, and the back key returns to the room.
+            Ask(session, {{"cmd", "back"}});
+            Ask(session, {{"cmd", "advance"}, {"seconds", 1.0}});
             EXPECT_EQ(State(session)["keys"], 0);
             EXPECT_GT(State(session)["coins"].get<std::int64_t>(), coinsAtTheRoom) << "the chests paid coins";
             Tap(session, "Game/UI/ChestRoom/Final/MoreKeys", kVideoSeconds);

@@ -10,6 +10,7 @@
 
 #include "game/app/SavedData.h"
 #include "game/meta/ChestRoomDef.h"
+#include "game/meta/PlayerSkinController.h"
 #include "game/run/ChestRoomController.h"
 #include "game/ui/UIChest.h"
 #include "game/ui/UIChestRoomKeys.h"
@@ -35,6 +36,12 @@ protected:
     int SavedKeys() { return App().GetChestRoomKeyCount(); }
     std::string Hint() { return Room().hintAttemptsText->Text(); }
 
+    // While an outfit is left to win, the first visit's last key gives one;
+    // the visits that count coins own them all first.
+    void OwnEveryOutfit() {
+        auto& skins = App().GetPlayerSkinController();
+        for (const auto& skin : skins.GetDefList()) skins.SetUnlocked(skin);
+    }
     void SetKeys(int keys) {
         App().Data().chestRoomKeyCount = keys;
         App().OnChestRoomKeyCountDidChange();
@@ -82,6 +89,7 @@ TEST_F(UiChestRoom, TheVictoryOpensTheRoomOnlyWithEnoughKeys) {
 }
 
 TEST_F(UiChestRoom, EachChestSpendsAKeyAndPaysCoinsThatFlyToTheCounter) {
+    OwnEveryOutfit();
     SetKeys(3);
     WinAndCollect();
     ASSERT_TRUE(Room().IsShown());
@@ -122,6 +130,7 @@ TEST_F(UiChestRoom, EachChestSpendsAKeyAndPaysCoinsThatFlyToTheCounter) {
 }
 
 TEST_F(UiChestRoom, OneVideoPerVisitGivesMoreKeys) {
+    OwnEveryOutfit();
     SetKeys(3);
     WinAndCollect();
     for (int n : {1, 2, 3}) TapChest(n);

@@ -52,6 +52,8 @@ constexpr const char* kCloseFinishedAd = "UIFakeVideoAd.Finish";
 // chest room after a win is left once its chests are opened.
 constexpr const char* kPopupLater = "UIConfirmPopup.Cancel";
 constexpr const char* kCloseHouse = "UIHouse.Close";
+// The menu opens the skin shop by itself after the first skin won: leave it.
+constexpr const char* kCloseShop = "UIShop.Close";
 constexpr const char* kOpenChest = "UIChest.OnTouch";
 constexpr const char* kLeaveChestRoom = "UIChestRoomPopup.HideWithIsOrCallback";
 // An outfit won in the chest room: take what its popup offers.
@@ -356,7 +358,7 @@ void AutoPlayer::AfterFrame() {
         }
         if (inState < kMenuPause) return;
         if (!TapButton({kStart})) {
-            TapButton({kPopupLater, kCloseHouse});  // the house covers the menu
+            TapButton({kPopupLater, kCloseHouse, kCloseShop});  // the house or a shop covers the menu
         } else {
             levelNumber_ = app->GetPlayerLevel() + 1;
             BeginRun();

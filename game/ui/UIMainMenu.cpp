@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/app/AppController.h"
+#include "game/run/ChestRoomController.h"
 #include "game/run/CoreController.h"
 #include "game/run/RunFeatures.h"
 #include "game/services/PublisherServices.h"
@@ -15,6 +16,7 @@
 #include "game/ui/UIConfirmPopup.h"
 #include "game/ui/UIHouse.h"
 #include "game/ui/UISettings.h"
+#include "game/ui/UIShop.h"
 #include "toolkit/ab/ABFeatures.h"
 #include "toolkit/localization/TextWrapper.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
@@ -32,6 +34,8 @@ void UIMainMenu::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "StartRichButton", StartRichButton);
     engine::Field(v, "shopComingSoonAnim", shopComingSoonAnim);
     engine::Field(v, "shopPickupsButton", shopPickupsButton);
+    engine::Field(v, "shopSkins", shopSkins);
+    engine::Field(v, "shopPickups", shopPickups);
     engine::Field(v, "freeCoins", freeCoins);
     engine::Field(v, "houseButton", houseButton);
     engine::Field(v, "houseMenu", houseMenu);
@@ -75,6 +79,17 @@ void UIMainMenu::Show() {
 
     UpdateHouseNotif();
     StartRoutine(HouseOnboarding());
+    StartRoutine(ShopOnboarding());
+}
+
+engine::Routine UIMainMenu::ShopOnboarding() {
+    co_await engine::EndOfFrame();
+    CoreController* core = Core();
+    ChestRoomController* chestRoom = core ? core->chestRoomController.Get() : nullptr;
+    // The house may have opened by itself, or be offered, meanwhile: the shop
+    // waits for the next show.
+    const bool houseFirst = !IsShown() || (housePopup && housePopup->IsShown());
+    if (chestRoom && chestRoom->ShouldAutoOpenShop() && !houseFirst) OpenShop();
 }
 
 void UIMainMenu::UpdateHouseNotif() {
@@ -144,14 +159,25 @@ void UIMainMenu::HideCrossPromo() {
 }
 
 void UIMainMenu::OpenShop() {
-    // Without "Shop_Player_Skins" the shop is not open yet; its screen also
-    // comes later, so for now both say "coming soon".
-    ComingSoon();
+    UIShop* shop = shopSkins.Get();
+    if (!IsRunFeatureActive(toolkit::ABFeatures::Shop_Player_Skins) || !shop) {
+        ComingSoon();
+        return;
+    }
+    OpenShopScreen(*shop);
 }
 
 void UIMainMenu::OpenPickupsShop() {
-    if (!IsRunFeatureActive(toolkit::ABFeatures::Pickups_Skins)) return;
-    ComingSoon();
+    UIShop* shop = shopPickups.Get();
+    if (IsRunFeatureActive(toolkit::ABFeatures::Pickups_Skins) && shop) OpenShopScreen(*shop);
+}
+
+void UIMainMenu::OpenShopScreen(UIShop& shop) {
+    // A shop dresses the waiting character: not during a run.
+    if (!InWarmup()) return;
+    shop.Show();
+    Hide();
+    HideCrossPromo();
 }
 
 void UIMainMenu::OpenHouse() {

@@ -21,6 +21,7 @@ class HouseBuildingController;
 class UIConfirmPopup;
 class UIHouse;
 class UISettings;
+class UIShop;
 
 // The screen between runs: the next level's number, the best score, PLAY,
 // START RICH (a richer character for a rewarded video, under "Start_Rich"),
@@ -31,8 +32,10 @@ class UISettings;
 // house; right after showing, the menu may open the house by itself or offer
 // it in a popup, as the house controller says.
 //
-// The shops and the ambiance progression come with their own screens in
-// later issues. Until then the shop buttons play the "coming soon" bubble.
+// The shop buttons open the skin shop and the pickup shop while their
+// features are on; without "Shop_Player_Skins" the skin button plays the
+// "coming soon" bubble. After the first skin won in the chest room the menu
+// opens the skin shop by itself, once.
 // Wireable: StartGame, RVStartRich, OpenShop, OpenPickupsShop, OpenSettings,
 // OpenHouse.
 class UIMainMenu : public UIMenu {
@@ -45,6 +48,8 @@ public:
     engine::Ref<engine::SceneObject> StartRichButton;
     engine::Ref<engine::Animator> shopComingSoonAnim;  // trigger "Show"
     engine::Ref<engine::SceneObject> shopPickupsButton;
+    engine::Ref<UIShop> shopSkins;    // optional: without it the skin button says "coming soon"
+    engine::Ref<UIShop> shopPickups;  // optional
     engine::Ref<FreeCoinsRVButton> freeCoins;      // optional: shown while a video is available
     engine::Ref<engine::SceneObject> houseButton;  // optional
     engine::Ref<UIHouse> houseMenu;                // optional: without it the house never opens
@@ -72,10 +77,12 @@ public:
 private:
     bool InWarmup() const;
     void ComingSoon();
+    void OpenShopScreen(UIShop& shop);
     void HideCrossPromo();
     HouseBuildingController* HouseRules() const;
     // One frame end after the show, when every screen is set up.
     engine::Routine HouseOnboarding();
+    engine::Routine ShopOnboarding();
 
     bool richStartPending_ = false;
 };

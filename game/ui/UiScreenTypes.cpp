@@ -5,6 +5,8 @@
 #include "game/ui/PauseOnFocusLoss.h"
 #include "game/ui/SizePrefabUI.h"
 #include "game/ui/UIBestScorePanel.h"
+#include "game/ui/UICharacPanel.h"
+#include "game/ui/UICharacSlot.h"
 #include "game/ui/UIChest.h"
 #include "game/ui/UIChestRoomKeys.h"
 #include "game/ui/UIChestRoomPopup.h"
@@ -21,10 +23,14 @@
 #include "game/ui/UIMainMenu.h"
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIPause.h"
+#include "game/ui/UIPickupsPanel.h"
 #include "game/ui/UIRootController.h"
 #include "game/ui/UISection.h"
 #include "game/ui/UISettings.h"
+#include "game/ui/UIShop.h"
+#include "game/ui/UIShopScene.h"
 #include "game/ui/UIValueForGaugeMultiply.h"
+#include "game/ui/UIVehicleSlot.h"
 #include "game/ui/UIVictory.h"
 
 namespace game {
@@ -86,6 +92,24 @@ void RegisterEndAndMenuScreens(engine::TypeRegistry& registry) {
     registry.RegisterComponent<FreeCoinsRVButton>("FreeCoinsRVButton").Method("OnClick", &FreeCoinsRVButton::OnClick);
 }
 
+// The skin shop and the pickup shop: the screen, its panels and their cells.
+void RegisterShopScreens(engine::TypeRegistry& registry) {
+    registry.RegisterComponent<UIShop>("UIShop").InheritsFrom<UIMenu>().Method("Close", &UIShop::Close);
+    registry.RegisterComponent<UIShopScene>("UIShopScene")
+        .Method("PreviewCurrent", &UIShopScene::PreviewCurrent)
+        .Method("PlayGachaCompleteFx", &UIShopScene::PlayGachaCompleteFx);
+    registry.RegisterComponent<UICharacPanel>("UICharacPanel")
+        .Method("DrawGacha", &UICharacPanel::DrawGacha)
+        .Method("RefreshGachaButton", &UICharacPanel::RefreshGachaButton)
+        .Method("SelectCurrent", &UICharacPanel::SelectCurrent)
+        .Method("ReselectLast", &UICharacPanel::ReselectLast);
+    registry.RegisterComponent<UIPickupsPanel>("UIPickupsPanel")
+        .Method("SelectCurrent", &UIPickupsPanel::SelectCurrent)
+        .Method("ReselectLast", &UIPickupsPanel::ReselectLast);
+    registry.RegisterComponent<UICharacSlot>("UICharacSlot");
+    registry.RegisterComponent<UIVehicleSlot>("UIVehicleSlot");
+}
+
 }  // namespace
 
 void RegisterUiScreenTypes(engine::TypeRegistry& registry) {
@@ -133,6 +157,7 @@ void RegisterUiScreenTypes(engine::TypeRegistry& registry) {
 
     // The end screens, the main menu and the settings.
     RegisterEndAndMenuScreens(registry);
+    RegisterShopScreens(registry);
 }
 
 }  // namespace game

@@ -117,16 +117,17 @@ TEST_F(UiMainMenu, ButtonsAndSwitchesClick) {
     }
 }
 
-TEST_F(UiMainMenu, TheShopButtonsSayComingSoon) {
+TEST_F(UiMainMenu, WithoutItsFeatureTheSkinShopSaysComingSoon) {
+    SetFeature(toolkit::ABFeatures::Shop_Player_Skins, false);
     engine::Animator* bubble = screens.mainMenu->shopComingSoonAnim.Get();
     ASSERT_NE(bubble, nullptr);
     EXPECT_NE(bubble->CurrentStateName(), "Show");
     screens.Tap("MainMenu/ShopButton");
     EXPECT_EQ(bubble->CurrentStateName(), "Show");
+    EXPECT_TRUE(screens.mainMenu->IsShown());
+    EXPECT_FALSE(screens.Shown("ShopSkins"));
     screens.Seconds(2.0f);
     EXPECT_NE(bubble->CurrentStateName(), "Show") << "it goes away by itself";
-    screens.Tap("MainMenu/PickupsShopButton");
-    EXPECT_EQ(bubble->CurrentStateName(), "Show");
 }
 
 TEST_F(UiMainMenu, FreeCoinsAreGivenForAWatchedVideoAndOfferedOnlyWithAVideo) {

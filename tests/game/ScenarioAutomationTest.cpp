@@ -88,6 +88,7 @@ TEST_F(ScenarioControl, StateListsTheSectionsAndARunCanBePlayed) {
     EXPECT_EQ(state["level"], 0);
     EXPECT_EQ(state["playerSkin"], "default");  // the default items, made current at start
     EXPECT_EQ(state["pickupSkin"], "cash");
+    EXPECT_EQ(state["ambiance"], "SunnyCity");  // the first world, levels 1 to 5
 
     EXPECT_EQ(Ask(R"({"cmd":"go"})")["state"], "GS_STARTED");
     EXPECT_EQ(Ask(R"({"cmd":"go"})")["ok"], false) << "a run starts only from the warm-up";

@@ -12,16 +12,19 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/serial/AssetDatabase.h"
 #include "game/ambiance/AmbianceController.h"
 #include "game/ambiance/AmbianceShow.h"
 #include "game/ambiance/AmbianceSpecialColor.h"
 #include "game/ambiance/AmbianceSpecialColorArray.h"
+#include "game/ambiance/AmbiantParticleColor.h"
 #include "game/run/Section.h"
 #include "game/track/AmbiancePrefabSpawner.h"
 #include "tests/game/ScenarioSupport.h"
@@ -212,6 +215,10 @@ TEST_F(ContentAmbiance, ForcingAWorldRecoloursTheWarmedUpTrackSwapsItsPropsAndSh
     for (auto* s : Opening().GetComponentsInChildren<game::AmbiancePrefabSpawner>())
         if (s->prefabId == "side_tall") tall = tall ? tall : s;
     ASSERT_NE(tall, nullptr);
+    engine::SceneObject* motes = engine::Scene::Active()->FindByPath("Game/CameraRig/Motes");
+    ASSERT_NE(motes, nullptr);
+    ASSERT_NE(motes->GetComponent<game::AmbiantParticleColor>(), nullptr);
+    auto* air = motes->GetComponent<engine::ParticleSystem>();
 
     struct Case {
         const char* world;
@@ -234,6 +241,7 @@ TEST_F(ContentAmbiance, ForcingAWorldRecoloursTheWarmedUpTrackSwapsItsPropsAndSh
         EXPECT_EQ(tall->prefab.Get(), world->GetSpecialPrefab("side_tall")->prefab.Get()) << "the world's own roadside prop";
         EXPECT_EQ(stripe->GetComponent<engine::MeshRenderer>()->Enabled(), c.stripes) << "lane stripes";
         EXPECT_EQ(snow->GetComponent<engine::MeshRenderer>()->Enabled(), c.snowCaps) << "snow on the walls";
+        ExpectColor(air->startColor, world->GetSpecialColor("motes")->color, "what floats in the air");
     }
     controller->ForceAmbiance(nullptr);
     EXPECT_EQ(controller->CurrentAmbianceToUse(), ById("SunnyCity")) << "level 1 is in the first world again";

@@ -43,7 +43,7 @@ void UIVictory::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "collectDuration", collectDuration);
     engine::Field(v, "sfx", sfx);
     engine::Field(v, "chestRoom", chestRoom);
-    engine::Field(v, "levelRewardsPopup", levelRewardsPopup);
+    engine::Field(v, "levelRewards", levelRewards);
     engine::Field(v, "ambianceProgression", ambianceProgression);
 }
 
@@ -159,7 +159,7 @@ void UIVictory::ShowLevelRewardsIfNeeded() {
     CoreController* core = Core();
     const bool chest = core && core->chestRoomController && core->chestRoomController->ShouldDisplayChestRoom();
     AppController* app = appController.Get();
-    UILevelRewardsPopup* popup = levelRewardsPopup.Get();
+    UILevelRewardsPopup* popup = levelRewards.Get();
     LevelRewardData next;
     if (app && popup) next = app->GetPickupLevelRewardsController().GetNextUnlock();
     Hide();

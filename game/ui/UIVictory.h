@@ -46,7 +46,7 @@ public:
     float collectDuration = 0.4f;  // real seconds between the credit and leaving
     toolkit::SFX sfx;              // when the buttons appear
     engine::Ref<UIChestRoomPopup> chestRoom;  // optional: without it the chest room is skipped
-    engine::Ref<UILevelRewardsPopup> levelRewardsPopup;  // optional: without it that step is skipped
+    engine::Ref<UILevelRewardsPopup> levelRewards;  // optional: without it that step is skipped
     engine::Ref<UIAmbiancesProgression> ambianceProgression;  // optional
 
     void Visit(engine::FieldVisitor& v) override;

@@ -23,6 +23,12 @@
 #   room-after     the same just after the upgrade: more furniture, the dust settling
 #   chest-room     the chest room mid-visit: a chest opened, its coins flying to the counter
 #                  (seed 1, after three levels, the save given three keys)
+#   world-<stem>   the opening section in each of the six worlds, 1.6 s into the run (seed 7, the
+#                  save moved to levels 1, 6, 11, 16, 21 and 26), and world-gold_vault on bonus level 5
+#   menu-strip     the main menu at level 8: the world strip, its markers and the bonus crown at 10
+#   skin-shop      the outfit shop with 5000 coins; skin-shop-draw the same 1.2 s into a draw
+#   pickup-shop    the pickup shop at level 14 with 4200 coins, a locked style selected
+#   level-rewards  the way to the next pickup style, full, after winning level 4 (seed 7)
 # When the levels change, the moments may need moving.
 set -euo pipefail
 
@@ -118,3 +124,41 @@ save["chestRoomKeyCount"] = 3
 open(path, "w").write(json.dumps(save, separators=(",", ":")))
 PY
 shot chest-room 1 23.5 "$work/level4"
+
+# The worlds, the shops and the rewards, on a save moved to a level with coins.
+"$game" --headless --autoplay --levels 1 --seed 7 --data-dir "$work/base" --assets "$root/assets" >/dev/null 2>&1
+# moved LEVEL-INDEX COINS: a copy of that save at another level with other coins, in $work/moved
+moved() {
+    rm -rf "$work/moved"
+    cp -r "$work/base" "$work/moved"
+    python3 - "$work/moved/save.json" "$1" "$2" <<'PY'
+import json, sys
+path, level, coins = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+save = json.load(open(path))
+inventory = save["inventory"]
+for i, key in enumerate(inventory["keys"]):
+    if key["type"] == 11: inventory["values"][i] = level   # LEVEL_IDX
+    if key["type"] == 0: inventory["values"][i] = coins    # CURRENCY
+open(path, "w").write(json.dumps(save, separators=(",", ":")))
+PY
+}
+worlds=(sunny_city:0 beach_sunset:5 forest:10 desert_canyon:15 snowy_night:20 neon_casino:25 gold_vault:4)
+for world in "${worlds[@]}"; do
+    moved "${world#*:}" 0
+    driven_on "$work/moved" 7 '{"cmd":"advance","seconds":0.6}' '{"cmd":"go"}' '{"cmd":"advance","seconds":1.6}' \
+        "$(snap "world-${world%%:*}")"
+done
+echo "screenshots: $out/world-*.png" >&2
+moved 7 0
+driven_on "$work/moved" 7 '{"cmd":"advance","seconds":0.8}' "$(snap menu-strip)"
+moved 0 5000
+mapfile -t shop < <(printf '{"cmd":"advance","seconds":0.6}\n'; tapUi MainMenu/ShopButton 1; snap skin-shop
+    tapUi ShopSkins/Panel/Gacha 1.2; snap skin-shop-draw)
+driven_on "$work/moved" 7 "${shop[@]}"
+moved 13 4200
+mapfile -t pickups < <(printf '{"cmd":"advance","seconds":0.6}\n'; tapUi MainMenu/PickupsShopButton 1
+    tapUi ShopPickups/Panel/Grid/gold_bars 0.6; snap pickup-shop)
+driven_on "$work/moved" 7 "${pickups[@]}"
+echo "screenshots: $out/menu-strip.png $out/skin-shop.png $out/skin-shop-draw.png $out/pickup-shop.png" >&2
+moved 3 0
+shot level-rewards 7 24 "$work/moved"

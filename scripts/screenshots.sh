@@ -83,7 +83,7 @@ driven 7 '{"cmd":"advance","seconds":0.6}' "{\"cmd\":\"screenshot\",\"path\":\"$
     '{"cmd":"tap","path":"Game/UI/MainMenu/SettingsButton"}' '{"cmd":"advance","seconds":0.5}' \
     "{\"cmd\":\"screenshot\",\"path\":\"$out/settings.png\"}"
 echo "screenshots: $out/main-menu.png $out/settings.png" >&2
-shot mid-run 7 6.6
+shot mid-run 7 6.9
 shot victory 7 22.2
 shot victory-fr 7 22.2 "" --lang fr
 shot game-over 2 7.1 "" --skill 0

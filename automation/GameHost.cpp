@@ -20,8 +20,10 @@
 #include "game/run/CoreController.h"
 #include "game/run/ScoreController.h"
 #include "game/run/Section.h"
+#include "game/services/AnalyticsLog.h"
 #include "toolkit/ab/DesktopPublisherCohortService.h"
 #include "toolkit/ab/PublisherCohortService.h"
+#include "toolkit/ab/ToolkitABCohortProvider.h"
 #include "toolkit/ads/UIFakeVideoAd.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/ui/UIMenuBase.h"
@@ -47,16 +49,13 @@ GameHost::GameHost(const HostOptions& options) {
     } else {
         CoreController::SetSessionSeed(std::nullopt);
     }
-    // A fresh cohort service per session: forced by --cohort, else the stored one.
-    auto service = std::make_shared<toolkit::DesktopPublisherCohortService>();
-    if (options.cohort) service->ForceCohort(*options.cohort);
-    toolkit::PublisherCohortService::SetCurrent(service);
     // Empty: the system's language.
     toolkit::LocalizationManager::ForceLanguageCode(options.lang);
 
     engine::AssetDatabase& assets = engine::AssetDatabase::Default();
     assets.Clear();
     assets.SetRoot(engine::Paths::AssetsFolder());
+    InstallCohortService(options, assets);
     scene_ = std::make_unique<engine::Scene>(true);
     backend_ = std::make_unique<engine::HeadlessBackend>(*scene_, options.screenWidth, options.screenHeight);
     assets.LoadScene(options.scenePath, *scene_);
@@ -64,6 +63,28 @@ GameHost::GameHost(const HostOptions& options) {
     menus_ = scene_->FindFirst<toolkit::UIMenusController>();
     for (toolkit::UIFakeVideoAd* ad : scene_->FindAll<toolkit::UIFakeVideoAd>(engine::Search{true, true})) ads_.push_back(ad);
     if (!app_) engine::Log::Error("The game scene has no AppController");
+}
+
+void GameHost::InstallCohortService(const HostOptions& options, engine::AssetDatabase& assets) {
+    // A fresh cohort service per session, running the content's tests; a
+    // seeded session draws a new player's cohort from its seed.
+    std::optional<engine::Random> random;
+    if (options.seed) random = engine::Random(static_cast<int>(*options.seed));
+    auto service = std::make_shared<toolkit::DesktopPublisherCohortService>(random);
+    service->SetCohorts(assets.Load<toolkit::ABCohortsDef>(CohortsPath));
+    service->onCohortDrawn = [](const std::string& cohort) {
+        AnalyticsLog::Shared().Append("ab_cohort", {{"source", "publisher"}, {"cohort", cohort}});
+    };
+    if (options.cohort) {
+        if (!service->IsKnownCohort(*options.cohort)) {
+            std::string known = "\"\" (none), " + toolkit::ToolkitABCohortProvider::ControlCohortName;
+            for (const std::string& test : service->GetAbTests()) known += ", " + test;
+            throw UnknownCohort("--cohort '" + *options.cohort + "' is not a running A/B test of " + CohortsPath +
+                                "; known: " + known);
+        }
+        service->ForceCohort(*options.cohort);
+    }
+    toolkit::PublisherCohortService::SetCurrent(service);
 }
 
 GameHost::~GameHost() {
@@ -143,7 +164,8 @@ nlohmann::json GameHost::StateJson() const {
             {"score", Score()},       {"coins", Coins()},       {"keys", Keys()},
             {"menus", ShownMenus()}, {"time", engine::Time::GameTime()},
             {"sections", SectionNames()}, {"playerSkin", app_ ? app_->Data().playerSkins.currentId : ""},
-            {"pickupSkin", app_ ? app_->Data().pickupsSkins.currentId : ""}, {"ambiance", AmbianceId()}};
+            {"pickupSkin", app_ ? app_->Data().pickupsSkins.currentId : ""}, {"ambiance", AmbianceId()},
+            {"cohort", toolkit::PublisherCohortService::Current().GetPlayerCohort()}};
 }
 
 std::string GameHost::AmbianceId() const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,16 @@ class UIFakeVideoAd;
 class UIMenusController;
 }  // namespace toolkit
 
+namespace engine {
+class AssetDatabase;
+}  // namespace engine
+
 namespace automation {
+
+// --cohort named a cohort the content does not run.
+struct UnknownCohort : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 struct HostOptions {
     std::filesystem::path assetsFolder;   // empty: the engine's default
@@ -45,7 +55,11 @@ struct HostOptions {
 // hook of Backend() and everything that reads the game stay the same.
 class GameHost {
 public:
-    // Throws engine::LoadError when the designers' data is broken.
+    // The content's A/B cohorts, which the desktop publisher services run.
+    static constexpr const char* CohortsPath = "defs/ABCohorts";
+
+    // Throws engine::LoadError when the designers' data is broken and
+    // UnknownCohort when options.cohort is not one the content runs.
     explicit GameHost(const HostOptions& options);
     ~GameHost();
 
@@ -80,6 +94,8 @@ public:
     nlohmann::json StateJson() const;
 
 private:
+    static void InstallCohortService(const HostOptions& options, engine::AssetDatabase& assets);
+
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<engine::HeadlessBackend> backend_;
     std::function<void()> frameRunner_;

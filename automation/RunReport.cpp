@@ -22,6 +22,7 @@
 #include "game/track/ThresholdRichZone.h"
 #include "game/track/TurnZone.h"
 #include "game/track/WinZone.h"
+#include "toolkit/ab/PublisherCohortService.h"
 
 namespace automation {
 
@@ -109,7 +110,8 @@ void RunReport::Frame(GameHost& host) {
 
 nlohmann::json RunReport::EndRun(GameHost& host, bool won) {
     CoreController* core = host.Core();
-    nlohmann::json report = {{"level", level_}, {"skill", skill_}, {"result", won ? "WON" : "LOST"}};
+    nlohmann::json report = {{"level", level_}, {"skill", skill_}, {"result", won ? "WON" : "LOST"},
+                           {"cohort", toolkit::PublisherCohortService::Current().GetPlayerCohort()}};
     int mult = 0;
     std::string zone;
     if (won && core) {

@@ -32,6 +32,7 @@ void BM_RunningLevelFrameWithEffects(benchmark::State& state) {
     o.dataFolder = std::filesystem::temp_directory_path() / "fd-bench-effects";
     std::filesystem::remove_all(o.dataFolder);
     o.seed = 1;
+    o.cohort = "";  // the default game, not a drawn cohort
     automation::GameHost host(o);
     host.RunFrame();
     std::ostringstream lines;

@@ -29,6 +29,7 @@ automation::HostOptions Options(const char* tag) {
     o.dataFolder = std::filesystem::temp_directory_path() / (std::string("fd-bench-") + tag);
     std::filesystem::remove_all(o.dataFolder);
     o.seed = 1;
+    o.cohort = "";  // the default game, not a drawn cohort
     return o;
 }
 

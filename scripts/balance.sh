@@ -10,11 +10,15 @@
 #   scripts/balance.sh --compare 200 --seeds 1,2
 #        plays levels 1 to 200 at skill 1 and at skill 0.5, each seed of the list
 #        (in parallel), then one table per skill with the seeds pooled
+#   --cohort NAME / --cohorts none,shorter,no_break (with --play or --compare)
+#        plays under each A/B cohort of the list ("none": the default game, which
+#        is also what plays without the option); the tables are per skill and cohort.
+#        Reports carry their cohort, so read reports are split the same way.
 # --no-build skips the build (the executable must be there).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-mode=tables levels="" seeds="1" skills="" build=1
+mode=tables levels="" seeds="1" skills="" cohorts="none" build=1
 args=()
 while [[ $# -gt 0 ]]; do
     case "$1" in
@@ -25,6 +29,7 @@ while [[ $# -gt 0 ]]; do
             shift 2 ;;
         --seed|--seeds) seeds=${2:?"$1 needs a seed or a list such as 1,2"}; shift 2 ;;
         --skill) skills=${2:?"--skill needs a number from 0 to 1"}; shift 2 ;;
+        --cohort|--cohorts) cohorts=${2?"$1 needs a cohort or a list such as none,shorter"}; shift 2 ;;
         --no-build) build=0; shift ;;
         *) args+=("$1"); shift ;;
     esac
@@ -40,14 +45,14 @@ for path in sys.argv[1:]:
     runs += [json.loads(line) for line in open(path) if line.strip()]
 if not runs:
     sys.exit("balance: the report is empty")
-bySkill = defaultdict(list)
+groups = defaultdict(list)
 for r in runs:
-    bySkill[r.get("skill", 1.0)].append(r)
-# The two-skill comparison keeps to the outcome; one table shows what was met too.
-kinds = sorted({k for r in runs for k in r.get("met", {})}) if len(set(r.get("skill", 1.0) for r in runs)) == 1 else []
-for skill in sorted(bySkill, reverse=True):
+    groups[(r.get("skill", 1.0), r.get("cohort", ""))].append(r)
+# A comparison keeps to the outcome; one table shows what was met too.
+kinds = sorted({k for r in runs for k in r.get("met", {})}) if len(groups) == 1 else []
+for skill, cohort in sorted(groups, key=lambda g: (-g[0], g[1])):
     bands = defaultdict(list)
-    for r in bySkill[skill]:
+    for r in groups[(skill, cohort)]:
         bands[(r["level"] - 1) // 10].append(r)
     head = ["levels", "runs", "won", "mult", "millionaire", "revives"] + kinds
     rows = []
@@ -62,8 +67,13 @@ for skill in sorted(bySkill, reverse=True):
         row += ["%.1f" % (sum(r.get("met", {}).get(k, 0) for r in rs) / len(rs)) for k in kinds]
         rows.append(row)
     widths = [max(len(h), *(len(r[i]) for r in rows)) for i, h in enumerate(head)]
-    if len(bySkill) > 1 or skill != 1.0:
-        print("skill %g" % skill)
+    title = []
+    if len({g[0] for g in groups}) > 1 or skill != 1.0:
+        title.append("skill %g" % skill)
+    if len(groups) > 1 or cohort:
+        title.append("cohort %s" % (cohort or "none"))
+    if title:
+        print(", ".join(title))
     print("| " + " | ".join(h.ljust(w) for h, w in zip(head, widths)) + " |")
     print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
     for r in rows:
@@ -88,13 +98,19 @@ else
     pids=()
     IFS=, read -ra skillList <<<"$skills"
     IFS=, read -ra seedList <<<"$seeds"
-    for skill in "${skillList[@]}"; do
-        for seed in "${seedList[@]}"; do
-            report="$work/report-$skill-$seed.jsonl"
-            reports+=("$report")
-            python3 "$root/scripts/play-levels.py" "$root/build/default/apps/fortune-dash" "$levels" "$report" \
-                --seed "$seed" --skill "$skill" --data-dir "$work/data-$skill-$seed" ${args[@]+"${args[@]}"} &
-            pids+=($!)
+    IFS=, read -ra cohortList <<<"$cohorts"
+    for cohort in "${cohortList[@]}"; do
+        name=$cohort
+        [[ "$cohort" == none ]] && cohort=""
+        for skill in "${skillList[@]}"; do
+            for seed in "${seedList[@]}"; do
+                report="$work/report-$name-$skill-$seed.jsonl"
+                reports+=("$report")
+                python3 "$root/scripts/play-levels.py" "$root/build/default/apps/fortune-dash" "$levels" "$report" \
+                    --seed "$seed" --skill "$skill" --cohort "$cohort" --data-dir "$work/data-$name-$skill-$seed" \
+                    ${args[@]+"${args[@]}"} &
+                pids+=($!)
+            done
         done
     done
     for pid in "${pids[@]}"; do wait "$pid"; done

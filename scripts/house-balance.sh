@@ -129,7 +129,7 @@ else
         report="$work/report-$seed.jsonl"
         reports+=("$report")
         python3 "$root/scripts/play-levels.py" "$root/build/default/apps/fortune-dash" "$levels" "$report" \
-            --seed "$seed" --skill "$skill" --data-dir "$work/data-$seed" ${args[@]+"${args[@]}"} &
+            --seed "$seed" --skill "$skill" --cohort "" --data-dir "$work/data-$seed" ${args[@]+"${args[@]}"} &
         pids+=($!)
     done
     for pid in "${pids[@]}"; do wait "$pid"; done

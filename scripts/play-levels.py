@@ -8,13 +8,21 @@ import sys
 
 exe, levels, report = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 cmd = [exe, "--headless", "--autoplay", "--levels", str(5 * levels), "--report", report] + sys.argv[4:]
-bot = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+errors = open(report + ".stderr", "w+")
+bot = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=errors, text=True)
+stopped = False
 for line in bot.stdout:
     words = line.split()
     if words[:1] == ["run"] and int(words[3]) >= levels and words[4] == "WON":
+        stopped = True
         break
 bot.terminate()
 bot.wait()
+if not stopped and bot.returncode != 0:
+    # The game refused to start (a bad option such as an unknown cohort): say why.
+    errors.seek(0)
+    sys.stderr.write(errors.read())
+    sys.exit(bot.returncode)
 kept = []
 for line in open(report):
     try:

@@ -35,6 +35,7 @@ set -euo pipefail
 # shellcheck source=scripts/build-default.sh
 source "$(dirname "${BASH_SOURCE[0]}")/build-default.sh"
 
+# Every moment is of the default game: no A/B cohort is drawn for its players.
 game="$root/build/default/apps/fortune-dash"
 out="$root/docs/screenshots"
 mkdir -p "$out"
@@ -53,7 +54,7 @@ shot() {
     local data="$work/$name"
     rm -rf "$data"
     if [[ -n $saved ]]; then cp -r "$saved" "$data"; fi
-    "${display[@]}" "$game" --autoplay --seed "$seed" --data-dir "$data" --assets "$root/assets" "$@" \
+    "${display[@]}" "$game" --cohort "" --autoplay --seed "$seed" --data-dir "$data" --assets "$root/assets" "$@" \
         --screenshot "$out/$name.png" --after "$after" >/dev/null 2>"$work/$name.log" ||
         { cat "$work/$name.log" >&2; exit 1; }
     echo "screenshots: $out/$name.png" >&2
@@ -70,7 +71,7 @@ driven_on() {
     rm -rf "$data"
     if [[ -n $saved ]]; then cp -r "$saved" "$data"; fi
     printf '%s\n' "$@" '{"cmd":"quit"}' |
-        "${display[@]}" "$game" --control --seed "$seed" --data-dir "$data" --assets "$root/assets" \
+        "${display[@]}" "$game" --cohort "" --control --seed "$seed" --data-dir "$data" --assets "$root/assets" \
             >"$work/driven.out" 2>"$work/driven.log" ||
         { cat "$work/driven.log" >&2; exit 1; }
     if grep -q '"ok":false' "$work/driven.out"; then
@@ -87,22 +88,22 @@ shot mid-run 7 6.9
 shot victory 7 22.2
 shot victory-fr 7 22.2 "" --lang fr
 shot game-over 2 7.1 "" --skill 0
-"$game" --headless --autoplay --levels 7 --seed 5 --data-dir "$work/level8" --assets "$root/assets" >/dev/null 2>&1
+"$game" --cohort "" --headless --autoplay --levels 7 --seed 5 --data-dir "$work/level8" --assets "$root/assets" >/dev/null 2>&1
 shot slot-machine 5 5 "$work/level8"
 shot turn 1 12
-"$game" --headless --autoplay --levels 12 --seed 1 --data-dir "$work/level13" --assets "$root/assets" >/dev/null 2>&1
+"$game" --cohort "" --headless --autoplay --levels 12 --seed 1 --data-dir "$work/level13" --assets "$root/assets" >/dev/null 2>&1
 shot thief 1 4 "$work/level13"
-"$game" --headless --autoplay --levels 12 --seed 4 --data-dir "$work/level13s4" --assets "$root/assets" >/dev/null 2>&1
+"$game" --cohort "" --headless --autoplay --levels 12 --seed 4 --data-dir "$work/level13s4" --assets "$root/assets" >/dev/null 2>&1
 shot gain-pop 4 7.5 "$work/level13s4"
-"$game" --headless --autoplay --levels 22 --seed 5 --data-dir "$work/level23" --assets "$root/assets" >/dev/null 2>&1
+"$game" --cohort "" --headless --autoplay --levels 22 --seed 5 --data-dir "$work/level23" --assets "$root/assets" >/dev/null 2>&1
 shot thief-platform 5 10.5 "$work/level23"
-"$game" --headless --autoplay --levels 10 --seed 3 --data-dir "$work/level11" --assets "$root/assets" >/dev/null 2>&1
+"$game" --cohort "" --headless --autoplay --levels 10 --seed 3 --data-dir "$work/level11" --assets "$root/assets" >/dev/null 2>&1
 shot slot-win 3 6.6 "$work/level11"
 shot finish-doors 7 20.8
 
 # The house and the chest room, on saves the bot prepared.
-"$game" --headless --autoplay --levels 3 --seed 1 --data-dir "$work/level4" --assets "$root/assets" >/dev/null 2>&1
-"$game" --headless --autoplay --levels 12 --seed 1 --data-dir "$work/level13s1" --assets "$root/assets" >/dev/null 2>&1
+"$game" --cohort "" --headless --autoplay --levels 3 --seed 1 --data-dir "$work/level4" --assets "$root/assets" >/dev/null 2>&1
+"$game" --cohort "" --headless --autoplay --levels 12 --seed 1 --data-dir "$work/level13s1" --assets "$root/assets" >/dev/null 2>&1
 house=Game/House/House
 tapRoom() { printf '{"cmd":"tap","path":"%s/%s/Tap"}\n{"cmd":"advance","seconds":1.2}\n' "$house" "$1"; }
 tapUi() { printf '{"cmd":"tap","path":"Game/UI/%s"}\n{"cmd":"advance","seconds":%s}\n' "$1" "${2:-1.2}"; }
@@ -126,7 +127,7 @@ PY
 shot chest-room 1 23.5 "$work/level4"
 
 # The worlds, the shops and the rewards, on a save moved to a level with coins.
-"$game" --headless --autoplay --levels 1 --seed 7 --data-dir "$work/base" --assets "$root/assets" >/dev/null 2>&1
+"$game" --cohort "" --headless --autoplay --levels 1 --seed 7 --data-dir "$work/base" --assets "$root/assets" >/dev/null 2>&1
 # moved LEVEL-INDEX COINS: a copy of that save at another level with other coins, in $work/moved
 moved() {
     rm -rf "$work/moved"

@@ -179,6 +179,9 @@ int main(int argc, char** argv) {
             return RunWindow(game, w, *options);
         }
         return options->control ? RunControl(game, nullptr) : RunAutoplay(game, options->levels, options->skill, options->report);
+    } catch (const automation::UnknownCohort& e) {
+        std::fprintf(stderr, "fortune-dash: %s\n", e.what());
+        return 2;
     } catch (const engine::LoadError& e) {
         std::fprintf(stderr, "fortune-dash: the game data is broken:\n%s\n", e.what());
         return 2;

@@ -28,6 +28,7 @@ automation::HostOptions Options(const char* tag, int width, int height) {
     o.dataFolder = std::filesystem::temp_directory_path() / (std::string("fd-window-bench-") + tag);
     std::filesystem::remove_all(o.dataFolder);
     o.seed = 1;
+    o.cohort = "";  // the default game, not a drawn cohort
     o.screenWidth = width;
     o.screenHeight = height;
     return o;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,8 @@ inline json Element(const std::string& templatePath, const std::string& name, gl
 struct GameOptions {
     std::uint32_t seed = 1;
     fs::path dataFolder;  // empty: a fresh one of the game's own
+    // The default game (no cohort) unless told; nullopt lets a new player draw one.
+    std::optional<std::string> cohort = std::string();
 };
 
 // The game on its own data folder, started and warmed up on the player's
@@ -141,6 +144,7 @@ public:
         host.assetsFolder = FD_SOURCE_DIR "/assets";
         host.dataFolder = options.dataFolder;
         host.seed = options.seed;
+        host.cohort = options.cohort;
         // The scenarios' finger positions are in pixels of a 1080x1920 phone.
         host.screenWidth = 1080;
         host.screenHeight = 1920;

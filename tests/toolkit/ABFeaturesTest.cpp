@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,6 +271,66 @@ TEST_F(PublisherCohortTest, RunningTestsComeFromTheService) {
     tests.push_back("mine");  // a copy: the service's list stays
     EXPECT_EQ(service->GetAbTests().size(), 2u);
     EXPECT_TRUE(logs.Contains(LogLevel::Info, "T1, T2"));
+}
+
+// With the content's cohorts the service draws a new player's cohort itself.
+class PublisherCohortDrawTest : public PublisherCohortTest {
+protected:
+    std::shared_ptr<toolkit::DesktopPublisherCohortService> Session(int seed) {
+        auto s = std::make_shared<toolkit::DesktopPublisherCohortService>(engine::Random(seed));
+        def->cohortPercentageChance = 1.0f / 3.0f;
+        def->cohorts = {"a", "b"};
+        s->SetCohorts(def);
+        s->onCohortDrawn = [this](const std::string& c) { drawn.push_back(c); };
+        return s;
+    }
+    std::shared_ptr<ABCohortsDef> def = std::make_shared<ABCohortsDef>();
+    std::vector<std::string> drawn;
+};
+
+TEST_F(PublisherCohortDrawTest, ANewPlayerDrawsOnceAndKeepsItAcrossARestart) {
+    auto first = Session(7);
+    engine::Random twin(7);
+    const std::string cohort = first->GetPlayerCohort();
+    EXPECT_EQ(cohort, ToolkitABCohortProvider::CohortForDraw(twin.NextDouble(), *def));
+    EXPECT_EQ(first->GetPlayerCohort(), cohort);
+    EXPECT_EQ(drawn, std::vector<std::string>{cohort});
+    EXPECT_EQ(first->GetAbTests(), (std::vector<std::string>{"a", "b"}));
+
+    engine::Prefs::ResetForTests();  // a new session reads the file again
+    auto second = Session(8);
+    EXPECT_EQ(second->GetPlayerCohort(), cohort);
+    EXPECT_EQ(drawn.size(), 1u) << "a known player never draws again";
+
+    // "None" chosen by hand is kept: the empty cohort is a stored answer too.
+    second->SetPlayerCohort("");
+    engine::Prefs::ResetForTests();
+    EXPECT_EQ(Session(9)->GetPlayerCohort(), "");
+    EXPECT_EQ(drawn.size(), 1u);
+}
+
+TEST_F(PublisherCohortDrawTest, DrawsEvenlyOverTheControlAndTheRunningTests) {
+    auto s = Session(3);
+    std::map<std::string, int> counts;
+    for (int i = 0; i < 1200; ++i) {
+        engine::Prefs::DeleteKey(toolkit::DesktopPublisherCohortService::CohortPrefsKey);  // a new player
+        ++counts[s->GetPlayerCohort()];
+    }
+    EXPECT_EQ(counts.size(), 3u);
+    for (const char* c : {"Control", "a", "b"}) EXPECT_NEAR(counts[c], 400, 60) << c;
+}
+
+TEST_F(PublisherCohortDrawTest, AForcedCohortIsNeitherDrawnNorStored) {
+    auto s = Session(1);
+    s->ForceCohort("b");
+    EXPECT_EQ(s->GetPlayerCohort(), "b");
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_FALSE(engine::Prefs::HasKey(toolkit::DesktopPublisherCohortService::CohortPrefsKey));
+    struct {
+        const char* name;
+        bool known;
+    } cases[] = {{"", true}, {"Control", true}, {"a", true}, {"b", true}, {"c", false}, {"A", false}, {"control", false}};
+    for (const auto& c : cases) EXPECT_EQ(s->IsKnownCohort(c.name), c.known) << c.name;
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "toolkit/ab/DesktopPublisherCohortService.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "toolkit/ab/ToolkitABCohortProvider.h"
 
 namespace toolkit {
 
@@ -13,7 +17,30 @@ std::string JoinNames(const std::vector<std::string>& names) {
 }
 }  // namespace
 
+DesktopPublisherCohortService::DesktopPublisherCohortService(std::optional<engine::Random> seeded)
+    : random(seeded ? *seeded
+                    : engine::Random(static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count()))) {}
+
+void DesktopPublisherCohortService::SetCohorts(std::shared_ptr<ABCohortsDef> def) {
+    cohortsDef = std::move(def);
+    SetAbTests(cohortsDef ? cohortsDef->cohorts : std::vector<std::string>{});
+}
+
+bool DesktopPublisherCohortService::IsKnownCohort(const std::string& cohort) const {
+    if (cohort.empty()) return true;
+    if (cohortsDef && cohort == ToolkitABCohortProvider::ControlCohortName) return true;
+    return std::find(runningAbTests.begin(), runningAbTests.end(), cohort) != runningAbTests.end();
+}
+
 std::string DesktopPublisherCohortService::GetPlayerCohort() {
+    if (!forcedCohort && cohortsDef && !engine::Prefs::HasKey(CohortPrefsKey)) {
+        // A new player (or one whose data was erased): drawn once, then stored.
+        const std::string drawn = ToolkitABCohortProvider::DrawRandomCohort(random, *cohortsDef);
+        engine::Prefs::SetString(CohortPrefsKey, drawn);
+        engine::Prefs::Save();
+        engine::Log::Info("Publisher services: new player drew the cohort \"" + drawn + "\"");
+        if (onCohortDrawn) onCohortDrawn(drawn);
+    }
     const std::string cohort = forcedCohort ? *forcedCohort : engine::Prefs::GetString(CohortPrefsKey);
     engine::Log::Info("Publisher services: player cohort is \"" + cohort + "\"");
     return cohort;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "automation/GameHost.h"
+#include "bench/BenchHost.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -27,17 +28,7 @@ namespace {
 
 using json = nlohmann::json;
 
-// FD_BENCH_ASSETS names another content tree to measure (a branch's).
-automation::HostOptions Options(const char* tag) {
-    automation::HostOptions o;
-    const char* other = std::getenv("FD_BENCH_ASSETS");
-    o.assetsFolder = other && *other ? other : FD_SOURCE_DIR "/assets";
-    o.dataFolder = std::filesystem::temp_directory_path() / (std::string("fd-bench-") + tag);
-    std::filesystem::remove_all(o.dataFolder);
-    o.seed = 1;
-    o.cohort = "";  // the default game, not a drawn cohort
-    return o;
-}
+automation::HostOptions Options(const char* tag) { return BenchHostOptions(tag); }
 
 // The shipped game with its level warmed up. Until the shipped scene has an
 // ambiance controller, one is added over the shipped special materials with

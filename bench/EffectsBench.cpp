@@ -11,6 +11,7 @@
 #include "bench/FrameCount.h"
 #include "automation/AutoPlayer.h"
 #include "automation/GameHost.h"
+#include "bench/BenchHost.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/serial/AssetDatabase.h"
@@ -27,13 +28,7 @@ const char* const kOneShots[] = {"GainPop",      "LossPop",       "ShopLevelChan
 // every one-shot effect spawned at the character every sixth frame and both
 // zone streams running on it.
 void BM_RunningLevelFrameWithEffects(benchmark::State& state) {
-    automation::HostOptions o;
-    o.assetsFolder = FD_SOURCE_DIR "/assets";
-    o.dataFolder = std::filesystem::temp_directory_path() / "fd-bench-effects";
-    std::filesystem::remove_all(o.dataFolder);
-    o.seed = 1;
-    o.cohort = "";  // the default game, not a drawn cohort
-    automation::GameHost host(o);
+    automation::GameHost host(BenchHostOptions("effects"));
     host.RunFrame();
     std::ostringstream lines;
     automation::AutoPlayer bot(host, 0, lines);

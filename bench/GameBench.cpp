@@ -16,6 +16,7 @@
 #include "game/app/SavedDataController.h"
 #include "automation/AutoPlayer.h"
 #include "automation/GameHost.h"
+#include "bench/BenchHost.h"
 #include "game/player/Player.h"
 #include "game/run/CoreController.h"
 #include "game/ui/UIHud.h"
@@ -23,15 +24,7 @@
 
 namespace {
 
-automation::HostOptions Options(const char* tag) {
-    automation::HostOptions o;
-    o.assetsFolder = FD_SOURCE_DIR "/assets";
-    o.dataFolder = std::filesystem::temp_directory_path() / (std::string("fd-bench-") + tag);
-    std::filesystem::remove_all(o.dataFolder);
-    o.seed = 1;
-    o.cohort = "";  // the default game, not a drawn cohort
-    return o;
-}
+automation::HostOptions Options(const char* tag) { return BenchHostOptions(tag); }
 
 // A game with the bot playing, warmed up and running.
 struct Playing {

@@ -19,16 +19,12 @@
 #include "game/app/AppController.h"
 #include "automation/AutoPlayer.h"
 #include "automation/GameHost.h"
+#include "bench/BenchHost.h"
 
 namespace {
 
 automation::HostOptions Options(const char* tag, int width, int height) {
-    automation::HostOptions o;
-    o.assetsFolder = FD_SOURCE_DIR "/assets";
-    o.dataFolder = std::filesystem::temp_directory_path() / (std::string("fd-window-bench-") + tag);
-    std::filesystem::remove_all(o.dataFolder);
-    o.seed = 1;
-    o.cohort = "";  // the default game, not a drawn cohort
+    automation::HostOptions o = BenchHostOptions(std::string("window-") + tag);
     o.screenWidth = width;
     o.screenHeight = height;
     return o;

@@ -38,6 +38,7 @@ void UIDebug::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "searchResultPageSize", searchResultPageSize);
     engine::Field(v, "searchResultPageInfo", searchResultPageInfo);
     engine::Field(v, "searchResultTitle", searchResultTitle);
+    engine::Field(v, "searchResultPager", searchResultPager);
 }
 
 void UIDebug::OnCreate() {
@@ -133,15 +134,18 @@ void UIDebug::AddSearchResult(std::function<void()> action, const std::string& n
     engine::Button* button = GetScene().Instantiate(*prefab, list);
     if (!button) return;
     button->Owner().SetName(name);
-    if (action)
-        button->onClick.AddListener(this, std::move(action), call);
-    else
-        button->interactable = false;  // a separator
+    if (action) button->onClick.AddListener(this, std::move(action), call);
     results_->emplace_back(button);
+    auto* label = button->Owner().GetComponentInChildren<engine::UiText>(engine::Search{true, true});
     if (auto* text = button->Owner().GetComponentInChildren<toolkit::TextWrapper>(engine::Search{true, true}))
         text->SetText(name);
-    else if (auto* label = button->Owner().GetComponentInChildren<engine::UiText>(engine::Search{true, true}))
+    else if (label)
         label->SetText(name);
+    if (!action) {
+        // A separator: a rule, not a choice; its row of signs may shrink to the cell.
+        button->interactable = false;
+        if (label) label->minFontSize = std::min(label->minFontSize, 12);
+    }
     ShowPage(page_);
 }
 
@@ -229,6 +233,7 @@ void UIDebug::ShowPage(int page) {
         if (auto* grid = list->Owner().GetComponent<engine::GridLayout>()) grid->ApplyLayout();
     if (toolkit::TextWrapper* info = searchResultPageInfo.Get())
         info->SetText(PageCount() > 1 ? std::to_string(page_ + 1) + " / " + std::to_string(PageCount()) : "");
+    if (engine::SceneObject* pager = searchResultPager.Get()) pager->SetActive(PageCount() > 1);
 }
 
 void UIDebug::NextPage() { ShowPage(page_ + 1 < PageCount() ? page_ + 1 : 0); }

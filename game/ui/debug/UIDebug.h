@@ -11,6 +11,7 @@
 namespace engine {
 class Button;
 class CanvasGroup;
+class SceneObject;
 class Toggle;
 class Transform;
 }  // namespace engine
@@ -31,13 +32,13 @@ class UIMenu;
 // A list may hold more choices than fit a phone's screen: with
 // searchResultPageSize above 0 only one page of buttons is active at a time,
 // NextPage and PreviousPage turn the pages and searchResultPageInfo reads
-// "2 / 3".
+// "2 / 3". The separator of the cohort list is a choice that does nothing.
 // Data: {"type": "UIDebug", "infos": "#Infos:TextWrapper", "sdkLogLevelInfos": "#Sdk/State:TextWrapper",
 //        "ui": null (the interface's group, set by the interface), "searchResultList": "#List/Grid",
 //        "searchResultMenu": "#List:UIMenu", "searchResultButtonPrefab": "@ui/widgets/DebugChoiceButton",
 //        "uiToggle": "#HideUi:Toggle", "itemsNoSafeToggle": "#NoSafe:Toggle",
 //        "searchResultPageSize": 12, "searchResultPageInfo": "#List/Page:TextWrapper",
-//        "searchResultTitle": "#List/Title:TextWrapper"}
+//        "searchResultTitle": "#List/Title:TextWrapper", "searchResultPager": "#List/Pager"}
 // Wireable: UpdateInfo, ResetDataClearCohort, ResetDataKeepCohort, ClearDataAndQuit, RestartLevel,
 // QuitLevel, Finish, Rich, Poor, LevelUp, Gain1ChestRoomKey, InverseSdkLogLevel, OpenLevels,
 // OpenAbCohorts, OpenAmbiances, ClearSearchResult, NextPage, PreviousPage, CloseSearchResult.
@@ -55,6 +56,7 @@ public:
     int searchResultPageSize = 0;  // 0: every choice on one page
     engine::Ref<toolkit::TextWrapper> searchResultPageInfo;  // optional
     engine::Ref<toolkit::TextWrapper> searchResultTitle;     // optional: the list's name
+    engine::Ref<engine::SceneObject> searchResultPager;      // optional: shown only with two pages or more
 
     engine::Ref<AppController> app;  // found in the scene at creation
 

@@ -134,14 +134,15 @@ void UIDebug::AddSearchResult(std::function<void()> action, const std::string& n
     engine::Button* button = GetScene().Instantiate(*prefab, list);
     if (!button) return;
     button->Owner().SetName(name);
-    if (action) button->onClick.AddListener(this, std::move(action), call);
+    const bool separator = !action;
+    if (!separator) button->onClick.AddListener(this, std::move(action), call);
     results_->emplace_back(button);
     auto* label = button->Owner().GetComponentInChildren<engine::UiText>(engine::Search{true, true});
     if (auto* text = button->Owner().GetComponentInChildren<toolkit::TextWrapper>(engine::Search{true, true}))
         text->SetText(name);
     else if (label)
         label->SetText(name);
-    if (!action) {
+    if (separator) {
         // A separator: a rule, not a choice; its row of signs may shrink to the cell.
         button->interactable = false;
         if (label) label->minFontSize = std::min(label->minFontSize, 12);

@@ -239,6 +239,27 @@ TEST_F(DebugLock, ADevelopmentRunOpensWithoutThePrompt) {
     EXPECT_TRUE(ActionsShown());
 }
 
+TEST(DebugLockAtCreation, OnlyADevelopmentRunWithoutLockInEditorStartsUnlocked) {
+    struct Case {
+        bool editor, lockInEditor, locked;
+    } cases[] = {{false, false, true}, {false, true, true}, {true, false, false}, {true, true, true}};
+    NoPasswordInEnvironment noEnvironment;
+    engine::LogCapture log;  // the warnings of the bare toggles
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "editor " << c.editor << ", lockInEditor " << c.lockInEditor);
+        engine::Application::SetEditor(c.editor);
+        engine::Scene scene;
+        engine::SceneObject* node = scene.CreateObject("Debug");
+        node->SetActive(false);  // created on activation, once its fields are set
+        auto* toggle = node->AddComponent<game::UIDebugToggle>();
+        toggle->lockInEditor = c.lockInEditor;
+        node->SetActive(true);
+        EXPECT_EQ(toggle->passwordLocked, c.locked);
+        EXPECT_FALSE(toggle->isVisible);
+    }
+    engine::Application::Reset();
+}
+
 // ---------------------------------------------------------------- what shows
 
 TEST_F(DebugLock, EachStateShowsItsParts) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "automation/UiInspector.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -129,6 +130,8 @@ TEST_F(DebugLock, QuickTapsReachThePromptAndSlowOnesNever) {
 TEST_F(DebugLock, TheInvisibleCornerTakesRealTaps) {
     Start(TestSetting());
     EXPECT_EQ(ToggleAlpha(), 0.0f) << "players do not see it";
+    for (const automation::VisibleButton& b : automation::UiInspector::VisibleButtons(game->Host().GetScene()))
+        EXPECT_EQ(b.path.find("/Debug/"), std::string::npos) << "the bot and the ui command never meet it: " << b.path;
     const glm::vec2 corner = CentreOf(ToggleButton());
     for (int i = 0; i < 4; ++i) {
         game->finger.Down(corner);

@@ -13,6 +13,7 @@
 #include "game/meta/House.h"
 #include "game/meta/HouseBuildingController.h"
 #include "game/meta/Room.h"
+#include "game/ui/debug/DebugActions.h"
 
 namespace automation {
 
@@ -71,6 +72,7 @@ nlohmann::json ControlSession::Execute(const nlohmann::json& command) {
     if (cmd == "back") return Back();
     if (cmd == "screenshot") return Screenshot(command);
     if (cmd == "save") return Save();
+    if (cmd == "debug") return Debug(command);
     if (cmd == "quit") {
         quit_ = true;
         return {{"ok", true}};
@@ -211,6 +213,54 @@ nlohmann::json ControlSession::Save() {
     auto text = engine::FileIO::ReadAll(app->savedDataController->FullPath());
     if (!text) return Fail("the save file cannot be read");
     return {{"ok", true}, {"save", *text}};
+}
+
+}  // namespace automation
+
+namespace automation {
+
+nlohmann::json ControlSession::Debug(const nlohmann::json& command) {
+    if (!command.contains("action") || !command["action"].is_string()) return Fail("debug needs \"action\"");
+    const std::string action = command["action"].get<std::string>();
+    // The argument an action names its choice by, when it takes one.
+    auto argument = [&](const char* key, std::string& out) {
+        if (!command.contains(key) || !command[key].is_string()) return false;
+        out = command[key].get<std::string>();
+        return true;
+    };
+    game::DebugActions actions(host_.App());
+    std::string why;
+    std::string choice;
+    if (action == "rich") {
+        why = actions.Rich();
+    } else if (action == "poor") {
+        why = actions.Poor();
+    } else if (action == "finish") {
+        why = actions.Finish();
+    } else if (action == "level_up") {
+        why = actions.LevelUp();
+    } else if (action == "key") {
+        why = actions.Key();
+    } else if (action == "restart") {
+        why = actions.Restart();
+    } else if (action == "quit_level") {
+        why = actions.QuitLevel();
+    } else if (action == "force_level") {
+        if (!argument("section", choice)) return Fail("force_level needs \"section\": a section's name");
+        why = actions.ForceLevel(choice);
+    } else if (action == "force_cohort") {
+        if (!argument("cohort", choice)) return Fail("force_cohort needs \"cohort\": a cohort's name, \"\" for none");
+        why = actions.ForceCohort(choice);
+    } else if (action == "force_ambiance") {
+        if (!argument("ambiance", choice)) return Fail("force_ambiance needs \"ambiance\": an ambiance's id");
+        why = actions.ForceAmbiance(choice);
+    } else {
+        return Fail("unknown debug action '" + Excerpt(action) +
+                    "'; known: rich, poor, finish, level_up, key, restart, quit_level, force_level, force_cohort, "
+                    "force_ambiance");
+    }
+    if (!why.empty()) return Fail(Excerpt(action) + ": " + why);
+    return {{"ok", true}, {"state", host_.StateName()}, {"menus", host_.ShownMenus()}};
 }
 
 }  // namespace automation

@@ -23,6 +23,8 @@ class GameHost;
 //   {"cmd":"tap","path":"UI/MainMenu/Play"}  a finger on the button's centre, through the hit test
 //   {"cmd":"back"}  the back key
 //   {"cmd":"screenshot","path":"shot.png"}  (in a window only)
+//   {"cmd":"debug","action":"rich"}  a debug panel shortcut: rich, poor, finish, level_up, key,
+//       restart, quit_level, force_level ("section"), force_cohort ("cohort"), force_ambiance ("ambiance")
 //   {"cmd":"save"}  {"cmd":"quit"}
 // Every answer has "ok"; a bad command answers {"ok":false,"error":...} and
 // the session goes on.
@@ -56,6 +58,7 @@ private:
     nlohmann::json Back();
     nlohmann::json Screenshot(const nlohmann::json& command);
     nlohmann::json Save();
+    nlohmann::json Debug(const nlohmann::json& command);
     // Runs frames until the queued touches have all reached the game.
     void Drain();
 

@@ -37,6 +37,8 @@ GameHost::GameHost(const HostOptions& options) {
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Application::ClearQuitRequest();
+    // Read by the scene's components at creation (the debug panel's lock).
+    engine::Application::SetEditor(options.dev);
     if (!options.dataFolder.empty()) engine::Paths::SetDataFolder(options.dataFolder);
     if (!options.assetsFolder.empty()) engine::Paths::SetAssetsFolder(options.assetsFolder);
     engine::Prefs::ResetForTests();  // read again from this data folder

@@ -45,6 +45,7 @@ struct HostOptions {
     int screenWidth = 540, screenHeight = 960;
     std::string lang;  // a language code; empty: the system's language
     bool ads = true;   // false: no ad is ever available
+    bool dev = false;  // a development run (engine::Application::IsEditor): the debug panel needs no password
     std::string scenePath = "scenes/Game";
 };
 

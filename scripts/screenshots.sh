@@ -29,6 +29,9 @@
 #   skin-shop      the outfit shop with 5000 coins; skin-shop-draw the same 1.2 s into a draw
 #   pickup-shop    the pickup shop at level 14 with 4200 coins, a locked style selected
 #   level-rewards  the way to the next pickup style, full, after winning level 4 (seed 7)
+#   debug-panel    the debug panel open in a development run (--dev), its frame counter on (seed 7)
+#   debug-levels   the same panel's level list, its first page
+#   debug-password the password prompt of a player's build after four quick taps in the top-left corner
 # When the levels change, the moments may need moving.
 set -euo pipefail
 
@@ -63,7 +66,9 @@ shot() {
 # driven SEED COMMAND...: control commands in the window; {"cmd":"screenshot"} lines write the pictures
 driven() { driven_on "" "$@"; }
 
-# driven_on SAVED-DATA-FOLDER SEED COMMAND...: the same on a copy of a prepared save
+# driven_on SAVED-DATA-FOLDER SEED COMMAND...: the same on a copy of a prepared save, with the game
+# options in $driven_options (none unless set)
+driven_options=()
 driven_on() {
     local saved=$1 seed=$2
     shift 2
@@ -72,7 +77,7 @@ driven_on() {
     if [[ -n $saved ]]; then cp -r "$saved" "$data"; fi
     printf '%s\n' "$@" '{"cmd":"quit"}' |
         "${display[@]}" "$game" --cohort "" --control --seed "$seed" --data-dir "$data" --assets "$root/assets" \
-            >"$work/driven.out" 2>"$work/driven.log" ||
+            "${driven_options[@]}" >"$work/driven.out" 2>"$work/driven.log" ||
         { cat "$work/driven.log" >&2; exit 1; }
     if grep -q '"ok":false' "$work/driven.out"; then
         grep '"ok":false' "$work/driven.out" >&2
@@ -163,3 +168,17 @@ driven_on "$work/moved" 7 "${pickups[@]}"
 echo "screenshots: $out/menu-strip.png $out/skin-shop.png $out/skin-shop-draw.png $out/pickup-shop.png" >&2
 moved 3 0
 shot level-rewards 7 24 "$work/moved"
+
+# The debug panel: open at once in a development run; in a player's build four quick taps on the
+# invisible top-left corner (touches, as a tester's finger: the driver's tap refuses what is not seen).
+debug=Game/UI/Debug
+driven_options=(--dev)
+driven 7 '{"cmd":"advance","seconds":0.6}' "{\"cmd\":\"tap\",\"path\":\"$debug/Toggle\"}" \
+    "{\"cmd\":\"tap\",\"path\":\"$debug/Panel/Window/Actions/Grid/FpsCounter\"}" '{"cmd":"advance","seconds":1}' \
+    "$(snap debug-panel)" "{\"cmd\":\"tap\",\"path\":\"$debug/Panel/Window/Actions/Grid/Levels\"}" \
+    '{"cmd":"advance","seconds":0.6}' "$(snap debug-levels)"
+driven_options=()
+mapfile -t corner < <(for _ in 1 2 3 4; do
+    printf '{"cmd":"touch","phase":"%s","x":0.1,"y":0.975}\n' down up; done)
+driven 7 '{"cmd":"advance","seconds":0.6}' "${corner[@]}" '{"cmd":"advance","seconds":0.6}' "$(snap debug-password)"
+echo "screenshots: $out/debug-panel.png $out/debug-levels.png $out/debug-password.png" >&2

@@ -35,6 +35,7 @@
 #include "game/ui/UIValueForGaugeMultiply.h"
 #include "game/ui/UIVehicleSlot.h"
 #include "game/ui/UIVictory.h"
+#include "game/ui/debug/DebugTypes.h"
 
 namespace game {
 
@@ -171,6 +172,7 @@ void RegisterUiScreenTypes(engine::TypeRegistry& registry) {
     // The end screens, the main menu and the settings.
     RegisterEndAndMenuScreens(registry);
     RegisterShopScreens(registry);
+    RegisterDebugTypes(registry);
 }
 
 }  // namespace game

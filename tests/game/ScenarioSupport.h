@@ -129,6 +129,7 @@ struct GameOptions {
     fs::path dataFolder;  // empty: a fresh one of the game's own
     // The default game (no cohort) unless told; nullopt lets a new player draw one.
     std::optional<std::string> cohort = std::string();
+    bool dev = false;  // a development run (--dev)
 };
 
 // The game on its own data folder, started and warmed up on the player's
@@ -145,6 +146,7 @@ public:
         host.dataFolder = options.dataFolder;
         host.seed = options.seed;
         host.cohort = options.cohort;
+        host.dev = options.dev;
         // The scenarios' finger positions are in pixels of a 1080x1920 phone.
         host.screenWidth = 1080;
         host.screenHeight = 1920;
@@ -168,6 +170,8 @@ public:
     Game& operator=(const Game&) = delete;
 
     automation::GameHost& Host() { return *host_; }
+    // Every line logged since the game was made.
+    const engine::LogCapture& Log() const { return log_; }
     game::CoreController& Core() { return *host_->Core(); }
     std::string State() const { return host_->StateName(); }
 

@@ -1,0 +1,39 @@
+// --inspect's target: a node path, then optionally a component and a field.
+#include <gtest/gtest.h>
+
+#include "inspector/InspectTarget.h"
+
+namespace {
+
+TEST(InspectTargetTest, ReadsNodeComponentAndFieldPath) {
+    struct Case {
+        const char* text;
+        const char* node;
+        const char* component;
+        const char* field;
+    } cases[] = {
+        {"Game/Run/Dynamic", "Game/Run/Dynamic", "", ""},
+        {"Game/Run/Dynamic/Character:MovePlayer", "Game/Run/Dynamic/Character", "MovePlayer", ""},
+        {"Game/Run/Dynamic/Start/c_8_0:PickUpItem.valueChange", "Game/Run/Dynamic/Start/c_8_0", "PickUpItem",
+         "valueChange"},
+        // Deeper field paths keep their dots and brackets; node names may hold dots.
+        {"Game/Sun v1.2:Light.colors[1].value", "Game/Sun v1.2", "Light", "colors[1].value"},
+    };
+    for (const Case& c : cases) {
+        auto t = inspector::InspectTarget::Parse(c.text);
+        ASSERT_TRUE(t) << c.text;
+        EXPECT_EQ(t->node, c.node);
+        EXPECT_EQ(t->component, c.component);
+        EXPECT_EQ(t->field, c.field);
+    }
+}
+
+TEST(InspectTargetTest, RefusesMissingParts) {
+    for (const char* text : {"", ":MovePlayer", "Game/Run:", "Game/Run:MovePlayer."}) {
+        std::string why;
+        EXPECT_FALSE(inspector::InspectTarget::Parse(text, &why)) << text;
+        EXPECT_FALSE(why.empty()) << text;
+    }
+}
+
+}  // namespace

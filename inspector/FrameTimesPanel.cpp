@@ -51,12 +51,14 @@ void FrameTimesPanel::Draw() {
             ImGui::Text("%.2f", worst);
         };
         for (std::size_t i = 0; i < kStages; ++i) row(kStageNames[i], ms_[i]);
-        row("frame (measured)", total_);
+        row("frame", total_);
         ImGui::EndTable();
     }
-    // Oldest first: the ring read from the next slot to write.
-    ImGui::PlotLines("##total", total_.data(), static_cast<int>(count_ < kHistory ? count_ : kHistory),
-                     static_cast<int>(count_ < kHistory ? 0 : next_), "frame ms", 0.0f, FLT_MAX, ImVec2(-FLT_MIN, 50));
+    // Oldest first: the ring read from the slot written next.
+    float worst = 1.0f;
+    for (std::size_t i = 0; i < count_; ++i) worst = std::max(worst, total_[i]);
+    ImGui::PlotLines("##total", total_.data(), static_cast<int>(count_), static_cast<int>(count_ < kHistory ? 0 : next_),
+                     "frame ms", 0.0f, worst * 1.2f, ImVec2(ImGui::GetContentRegionAvail().x, 50.0f));
     ImGui::TextDisabled("%.0f frames a second", ImGui::GetIO().Framerate);
 }
 

@@ -122,7 +122,7 @@ void Inspector::DrawWindows(engine::Scene& scene) {
     if (pending_) {
         if (engine::SceneObject* node = scene.FindByPath(pending_->node)) {
             tree_.Select(*node);
-            object_.Focus(pending_->component, pending_->field);
+            object_.Focus(pending_->component, pending_->field, pending_->typed);
             pending_.reset();
         }
     }

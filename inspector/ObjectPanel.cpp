@@ -34,9 +34,10 @@ const ImVec4 kProblem(1.0f, 0.45f, 0.35f, 1.0f);
 
 }  // namespace
 
-void ObjectPanel::Focus(std::string component, std::string field) {
+void ObjectPanel::Focus(std::string component, std::string field, std::string typed) {
     focusComponent_ = std::move(component);
     focusField_ = std::move(field);
+    focusTyped_ = std::move(typed);
 }
 
 void ObjectPanel::DrawPlacement(engine::SceneObject& node, bool& focusDone) {
@@ -56,6 +57,11 @@ void ObjectPanel::DrawPlacement(engine::SceneObject& node, bool& focusDone) {
 }
 
 void ObjectPanel::Draw(engine::SceneObject& node, const std::function<void(engine::SceneObject&)>& select) {
+    // The field takes the keyboard a frame after it was focused.
+    if (!typing_.empty() && ImGui::IsAnyItemActive()) {
+        ImGui::GetIO().AddInputCharactersUTF8(typing_.c_str());
+        typing_.clear();
+    }
     ImGui::PushID(static_cast<int>(node.Id()));
     bool active = node.ActiveSelf();
     if (ImGui::Checkbox("##active", &active)) node.SetActive(active);
@@ -104,8 +110,10 @@ void ObjectPanel::Draw(engine::SceneObject& node, const std::function<void(engin
     }
     // Asked for once: the designer may close it again.
     if (focusDone) {
+        if (!focusField_.empty()) typing_ = std::move(focusTyped_);
         focusComponent_.clear();
         focusField_.clear();
+        focusTyped_.clear();
     }
     ImGui::PopID();
 }

@@ -22,13 +22,15 @@ public:
     void Draw(engine::SceneObject& node, const std::function<void(engine::SceneObject&)>& select);
 
     // Opens the component of that type and gives the keyboard to its field
-    // (empty: the component only) the next time the node is drawn.
-    void Focus(std::string component, std::string field);
+    // (empty: the component only) the next time the node is drawn, then
+    // types `typed` into it.
+    void Focus(std::string component, std::string field, std::string typed = {});
 
 private:
     void DrawPlacement(engine::SceneObject& node, bool& focusDone);
 
-    std::string focusComponent_, focusField_;
+    std::string focusComponent_, focusField_, focusTyped_;
+    std::string typing_;  // waits for the focused field to take the keyboard
     // The last check of each edited component, by object id.
     std::unordered_map<engine::ObjectId, std::vector<std::string>> problems_;
 };

@@ -30,7 +30,7 @@
 #   pickup-shop    the pickup shop at level 14 with 4200 coins, a locked style selected
 #   level-rewards  the way to the next pickup style, full, after winning level 4 (seed 7)
 #   inspector      the inspector (F1) over seed 7's first run: a pickup picked in the scene tree,
-#                  its value in a typing box
+#                  25 being typed as its value
 # When the levels change, the moments may need moving.
 set -euo pipefail
 
@@ -170,7 +170,7 @@ shot level-rewards 7 24 "$work/moved"
 printf '%s\n' '{"cmd":"advance","seconds":0.6}' '{"cmd":"go"}' '{"cmd":"advance","seconds":0.8}' "$(snap inspector)" \
     '{"cmd":"quit"}' |
     "${display[@]}" "$game" --cohort "" --control --seed 7 --data-dir "$work/inspector" --assets "$root/assets" \
-        --inspect "Game/Run/Dynamic/Start/c_14_0:PickUpItem.valueChange" >"$work/inspector.out" 2>"$work/inspector.log" ||
+        --inspect "Game/Run/Dynamic/Start/c_14_0:PickUpItem.valueChange=25" >"$work/inspector.out" 2>"$work/inspector.log" ||
     { cat "$work/inspector.log" >&2; exit 1; }
 if grep -q '"ok":false' "$work/inspector.out"; then grep '"ok":false' "$work/inspector.out" >&2; exit 1; fi
 echo "screenshots: $out/inspector.png" >&2

@@ -34,9 +34,10 @@ const char* Options::Usage() {
     return "usage: fortune-dash [--headless] [--autoplay] [--levels N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
            "                    [--control] [--cohort NAME] [--size WxH] [--screenshot FILE --after SECONDS]\n"
            "                    [--report FILE] [--lang CODE] [--ads none|simulated]\n"
-           "                    [--skill 0..1] [--inspect NODE[:Component.field]]\n"
+           "                    [--skill 0..1] [--inspect NODE[:Component.field[=TEXT]]]\n"
            "  F1 in the window opens the inspector; --inspect opens it at start on that node\n"
-           "  (its scene path, such as Game/Level/Player) and puts that field in a typing box\n";
+           "  (its scene path, such as Game/Run/Dynamic/Character), puts that field in a typing\n"
+           "  box and types TEXT into it\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {

@@ -2,9 +2,11 @@
 
 #include <imgui.h>
 
-#if __has_include("engine/serial/AssetReloader.h")
+// Set by CMake when the engine has live reload. A CMake test rather than
+// __has_include: a build folder made before the reloader arrived then
+// rebuilds this file.
+#ifdef FD_INSPECTOR_HAS_RELOAD
 #include "engine/serial/AssetReloader.h"
-#define FD_INSPECTOR_HAS_RELOAD 1
 #endif
 
 namespace inspector {

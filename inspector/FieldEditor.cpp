@@ -200,7 +200,13 @@ void FieldEditor::Reference(const char* name, const engine::RefSlot& slot) {
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("Select %s", node->Name().c_str());
         ImGui::SameLine();
     }
-    ImGui::LabelText(Text(row.label), "%s", FieldText::ObjectPath(target).c_str());
+    // Long paths keep their end, where the node and the type are.
+    const std::string path = FieldText::ObjectPath(target);
+    std::string shown = path;
+    const float room = ImGui::CalcItemWidth() - ImGui::GetStyle().FramePadding.x * 2.0f;
+    while (shown.size() > 4 && ImGui::CalcTextSize(shown.c_str()).x > room) shown = "..." + shown.substr(4);
+    ImGui::LabelText(Text(row.label), "%s", shown.c_str());
+    if (shown != path && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", path.c_str());
 }
 
 void FieldEditor::AssetReference(const char* name, const engine::AssetSlot& slot) {

@@ -32,6 +32,8 @@
 #   debug-panel    the debug panel open in a development run (--dev), its frame counter on (seed 7)
 #   debug-levels   the same panel's level list, its first page
 #   debug-password the password prompt of a player's build after four quick taps in the top-left corner
+#   inspector      the inspector (F1) over seed 7's first run: a pickup picked in the scene tree,
+#                  25 being typed as its value
 # When the levels change, the moments may need moving.
 set -euo pipefail
 
@@ -182,3 +184,11 @@ mapfile -t corner < <(for _ in 1 2 3 4; do
     printf '{"cmd":"touch","phase":"%s","x":0.1,"y":0.975}\n' down up; done)
 driven 7 '{"cmd":"advance","seconds":0.6}' "${corner[@]}" '{"cmd":"advance","seconds":0.6}' "$(snap debug-password)"
 echo "screenshots: $out/debug-panel.png $out/debug-levels.png $out/debug-password.png" >&2
+# The inspector, opened at start on a pickup ahead of the character.
+printf '%s\n' '{"cmd":"advance","seconds":0.6}' '{"cmd":"go"}' '{"cmd":"advance","seconds":0.8}' "$(snap inspector)" \
+    '{"cmd":"quit"}' |
+    "${display[@]}" "$game" --cohort "" --control --seed 7 --data-dir "$work/inspector" --assets "$root/assets" \
+        --inspect "Game/Run/Dynamic/Start/c_14_0:PickUpItem.valueChange=25" >"$work/inspector.out" 2>"$work/inspector.log" ||
+    { cat "$work/inspector.log" >&2; exit 1; }
+if grep -q '"ok":false' "$work/inspector.out"; then grep '"ok":false' "$work/inspector.out" >&2; exit 1; fi
+echo "screenshots: $out/inspector.png" >&2

@@ -50,7 +50,10 @@ const char* Options::Usage() {
     return "usage: fortune-dash [--headless] [--autoplay] [--levels N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
            "                    [--control] [--cohort NAME] [--size WxH] [--screenshot FILE --after SECONDS]\n"
            "                    [--report FILE] [--lang CODE] [--ads none|simulated]\n"
-           "                    [--skill 0..1] [--dev]\n";
+           "                    [--skill 0..1] [--dev] [--inspect NODE[:Component.field[=TEXT]]]\n"
+           "  F1 in the window opens the inspector; --inspect opens it at start on that node\n"
+           "  (its scene path, such as Game/Run/Dynamic/Character), puts that field in a typing\n"
+           "  box and types TEXT into it\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -98,6 +101,14 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             if (a == "--cohort") o.cohort = *v;
             if (a == "--screenshot") o.screenshot = *v;
             if (a == "--report") o.report = *v;
+        } else if (a == "--inspect") {
+            const std::string* v = value("a node path such as Game/Level/Player[:Component.field]");
+            if (!v) return std::nullopt;
+            if (v->empty() || v->front() == ':') {
+                error = "--inspect needs a node path such as Game/Level/Player[:Component.field], got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.inspect = *v;
         } else if (a == "--size") {
             const std::string* v = value("WIDTHxHEIGHT");
             if (!v) return std::nullopt;
@@ -150,6 +161,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     }
     if (!o.screenshot.empty() && o.headless) {
         error = "--screenshot needs the window; it cannot be used with --headless";
+        return std::nullopt;
+    }
+    if (!o.inspect.empty() && o.headless) {
+        error = "--inspect needs the window; it cannot be used with --headless";
         return std::nullopt;
     }
     return o;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "automation/ControlSession.h"
 #include "automation/GameHost.h"
 #include "game/run/CoreController.h"
+#include "inspector/Inspector.h"
 
 namespace {
 
@@ -124,6 +126,14 @@ int main(int argc, char** argv) {
         std::fputs(app::Options::Usage(), stdout);
         return 0;
     }
+    std::optional<inspector::InspectTarget> inspect;
+    if (!options->inspect.empty()) {
+        inspect = inspector::InspectTarget::Parse(options->inspect, &error);
+        if (!inspect) {
+            std::fprintf(stderr, "fortune-dash: --inspect %s, got '%s'\n", error.c_str(), options->inspect.c_str());
+            return 2;
+        }
+    }
     if (options->headless && !options->autoplay && !options->control) {
         std::fprintf(stderr, "fortune-dash: headless, nothing would play the game: add --autoplay or --control\n");
         return 2;
@@ -176,6 +186,13 @@ int main(int argc, char** argv) {
             game.SetFrameRunner([&game, &w] { w.RunFrame(game.GetScene()); });
             if (!w.Renderer().DefaultFont())
                 engine::Log::Warning("No font: the game goes on without text (set FD_FONT to a .ttf file)");
+            // The designers' inspector on F1; it goes before the scene and the window.
+            std::string why;
+            std::unique_ptr<inspector::Inspector> inspector = inspector::Inspector::Attach(w, &why);
+            if (!inspector)
+                engine::Log::Warning("No inspector on F1: " + why);
+            else if (inspect)
+                inspector->Inspect(*inspect);
             if (options->control) return RunControl(game, &w);
             return RunWindow(game, w, *options);
         }

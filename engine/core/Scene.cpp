@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <unordered_map>
 
@@ -19,6 +20,26 @@ Scene*& ActiveScene() {
     return active;
 }
 constexpr int kMaxFixedStepsPerFrame = 20;
+
+// Splits a frame into stages for a FrameStageTimes sink; without one it
+// never reads the clock.
+class StageClock {
+public:
+    explicit StageClock(FrameStageTimes* sink) : sink_(sink) {
+        if (sink_) last_ = std::chrono::steady_clock::now();
+    }
+    // The time since the previous lap goes to `stage`.
+    void Lap(double FrameStageTimes::*stage) {
+        if (!sink_) return;
+        const auto now = std::chrono::steady_clock::now();
+        sink_->*stage = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+    }
+
+private:
+    FrameStageTimes* sink_;
+    std::chrono::steady_clock::time_point last_{};
+};
 }  // namespace
 
 Scene::Scene(bool live)
@@ -375,6 +396,7 @@ void Scene::BeginFrame(float realDeltaSeconds) {
     t.deltaTime = std::min(realDeltaSeconds, t.maximumDeltaTime) * t.timeScale;
     t.gameTime += t.deltaTime;
 
+    StageClock clock(stageTimes_);
     RunPendingStarts();
 
     fixedAccumulator_ += t.deltaTime;
@@ -394,17 +416,23 @@ void Scene::BeginFrame(float realDeltaSeconds) {
         RunPendingStarts();
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+    clock.Lap(&FrameStageTimes::fixedSteps);
 
     RunPendingStarts();
     ForEachLive(updateList_, [this](Component* c) { SafeCall(c, "update", [c] { c->OnUpdate(); }); });
+    clock.Lap(&FrameStageTimes::update);
     routines_->RunFramePhase();
+    clock.Lap(&FrameStageTimes::routines);
     ForEachLive(lateList_, [this](Component* c) { SafeCall(c, "late update", [c] { c->OnLateUpdate(); }); });
+    clock.Lap(&FrameStageTimes::lateUpdate);
 }
 
 void Scene::EndFrame() {
+    StageClock clock(stageTimes_);
     routines_->RunEndOfFrame();
     ProcessDestroyQueue();
     CompactLists();
+    clock.Lap(&FrameStageTimes::endOfFrame);
 }
 
 void Scene::Tick(float realDeltaSeconds) {

@@ -13,6 +13,11 @@ namespace engine {
 class PhysicsWorld;
 class RoutineScheduler;
 
+// Where one frame's time went, in seconds, stage by stage (the last frame's).
+struct FrameStageTimes {
+    double fixedSteps = 0, update = 0, routines = 0, lateUpdate = 0, endOfFrame = 0;
+};
+
 // A world of scene objects and the frame cycle that drives them. A live scene
 // runs callbacks; a template store (live = false) only holds trees to copy.
 //
@@ -79,6 +84,10 @@ public:
     void BeginFrame(float realDeltaSeconds);  // up to and including late update
     void EndFrame();                          // end-of-frame routines, destruction
 
+    // Tools that show the frame's timings hand a sink here; null (the
+    // default) reads no clock at all.
+    void SetStageTimes(FrameStageTimes* sink) { stageTimes_ = sink; }
+
     PhysicsWorld& Physics() { return *physics_; }
     RoutineScheduler& Routines() { return *routines_; }
 
@@ -136,6 +145,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     bool tearingDown_ = false;
     double fixedAccumulator_ = 0.0;
+    FrameStageTimes* stageTimes_ = nullptr;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RoutineScheduler> routines_;
 

@@ -47,6 +47,8 @@ TEST(OptionsTest, RefusesBadInputWithAMessage) {
         {{"--ads", "lots"}, "--ads needs none or simulated, got 'lots'"},
         {{"--skill", "2"}, "--skill needs a number from 0 to 1, got '2'"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
+        {{"--inspect", ":PickUpItem"}, "--inspect needs a node path"},
+        {{"--headless", "--control", "--inspect", "Game"}, "--inspect needs the window"},
     };
     for (const Case& c : cases) {
         std::string error;

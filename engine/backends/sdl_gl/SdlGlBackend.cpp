@@ -242,6 +242,7 @@ void SdlGlBackend::HandleWindowEvent(const SDL_Event& event, Scene& scene) {
 void SdlGlBackend::PumpEvents(Scene& scene) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (eventHook && eventHook(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 Application::Quit();
@@ -348,7 +349,14 @@ void SdlGlBackend::RunFrame(Scene& scene) {
     if (feedInput) feedInput();
     scene.BeginFrame(dt);
     if (!minimised_) {
-        renderer_->Render(scene, drawableWidth_, drawableHeight_);
+        if (overlay) {
+            const Clock::time_point renderStart = Clock::now();
+            renderer_->Render(scene, drawableWidth_, drawableHeight_);
+            lastRenderSeconds_ = std::chrono::duration<double>(Clock::now() - renderStart).count();
+            overlay();
+        } else {
+            renderer_->Render(scene, drawableWidth_, drawableHeight_);
+        }
         if (!screenshotPath_.empty()) {
             std::string error;
             const bool ok = Screenshot::WritePng(

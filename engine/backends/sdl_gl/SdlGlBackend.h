@@ -55,6 +55,16 @@ public:
     // where the bot and automation feed their touches.
     std::function<void()> feedInput;
 
+    // Tools drawn over the game (the inspector). eventHook sees each window
+    // event first; when it answers true the event is the tool's and the game
+    // never sees it. overlay draws after the scene, before the frame is shown
+    // (and before a screenshot is read).
+    std::function<bool(const SDL_Event&)> eventHook;
+    std::function<void()> overlay;
+    // The scene's drawing time in the last frame, in seconds; measured only
+    // while an overlay is set.
+    double LastRenderSeconds() const { return lastRenderSeconds_; }
+
     void RunFrame(Scene& scene);
 
     // Writes the next drawn frame to a PNG; `done` hears whether it worked.
@@ -67,6 +77,9 @@ public:
     GlRenderer& Renderer() { return *renderer_; }
     const std::string& VideoDriver() const { return driver_; }
     const std::string& GlVersion() const { return glVersion_; }
+    // For tools that draw with the window's context.
+    SDL_Window* Window() const { return window_; }
+    void* GlContext() const { return context_; }
 
     // Seconds from Open() to the end of the first drawn frame (0 until then).
     double FirstFrameSeconds() const { return firstFrameSeconds_; }
@@ -100,6 +113,7 @@ private:
     bool firstFrame_ = true;
     double firstFrameSeconds_ = 0.0;
     long long framesDrawn_ = 0;
+    double lastRenderSeconds_ = 0.0;
 
     std::string screenshotPath_;
     ScreenshotDone screenshotDone_;

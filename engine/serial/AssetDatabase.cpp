@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "engine/physics/Layers.h"
+#include "engine/platform/FileIO.h"
 #include "engine/serial/JsonReader.h"
+#include "engine/serial/JsonText.h"
 #include "engine/serial/TypeRegistry.h"
 
 namespace engine {
@@ -51,15 +53,15 @@ std::string AssetDatabase::FileOf(const std::string& path) const { return path +
 nlohmann::json AssetDatabase::ReadFile(const std::string& path) const {
     if (!IsSafeAssetPath(path)) throw LoadError("'" + path + "': not a valid asset path");
     std::filesystem::path file = root_ / (path + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(FileOf(path) + ": cannot open " + file.string());
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        return nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LoadError(FileOf(path) + ": not valid JSON: " + e.what());
-    }
+    ReadError readError;
+    std::optional<std::string> text = FileIO::ReadAll(file, &readError);
+    if (!text) throw LoadError(FileOf(path) + ": cannot open (" + readError.message + ")");
+    // Templates nest a few levels per node; far deeper is a broken file, and
+    // building it would run out of stack.
+    std::string why;
+    std::optional<nlohmann::json> data = JsonText::Parse(*text, why, JsonText::kMaxDepth);
+    if (!data) throw LoadError(FileOf(path) + ": not valid JSON: " + why);
+    return std::move(*data);
 }
 
 std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathUtil.h"
 #include "engine/serial/Asset.h"
+#include "engine/serial/JsonText.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/LoadError.h"
 #include "engine/serial/TypeLabel.h"
@@ -16,11 +17,22 @@
 namespace engine {
 
 std::string DescribeJson(const nlohmann::json& j) {
+    // Never dump a container: a value nested deep enough overflows the stack
+    // of the dump, and a long one has no place in a message anyway.
     if (j.is_object()) return "an object";
-    std::string text = j.dump();
-    if (j.is_array() && text.size() > 40) return "a list of " + std::to_string(j.size()) + " items";
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+    if (j.is_array()) {
+        // A short flat list reads best as itself: "[1,2]".
+        bool flat = j.size() <= 8;
+        for (const nlohmann::json& item : j) flat = flat && item.is_primitive() && !item.is_string();
+        const std::string text = flat ? j.dump() : std::string();
+        if (flat && text.size() <= 40) return text;
+        return "a list of " + std::to_string(j.size()) + " items";
+    }
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        return "\"" + JsonText::Excerpt(s, 36) + "\"";
+    }
+    return j.dump();
 }
 
 // ---------------------------------------------------------------- context

@@ -1,7 +1,11 @@
 #include "Options.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <type_traits>
 #include <stdexcept>
 
 namespace app {
@@ -10,8 +14,20 @@ namespace {
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        // Not every C++ library we build with reads floats with from_chars;
+        // strtod reads the same forms once a sign and spaces are ruled out.
+        if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+        char* end = nullptr;
+        errno = 0;
+        const double value = std::strtod(text.c_str(), &end);
+        if (errno == ERANGE || end != text.c_str() + text.size()) return false;
+        out = static_cast<T>(value);
+        return true;
+    } else {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && end == text.data() + text.size();
+    }
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <system_error>
 #include <vector>
 

@@ -119,7 +119,7 @@ bool Prefs::Save() {
     PrefsState& state = Loaded();
     nlohmann::json root = nlohmann::json::object();
     for (const auto& [key, value] : state.values)
-        std::visit([&](const auto& v) { root[key] = v; }, value);
+        std::visit([&root, &key = key](const auto& v) { root[key] = v; }, value);
     // Keys and strings come from code and may hold any bytes; never let a bad
     // sequence stop the write.
     std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -285,14 +285,13 @@ void GlRenderer::UploadInstances(const std::vector<DrawInstance>& instances) {
                instanceCapacity_, instances.data());
 }
 
-void GlRenderer::PointInstances(std::uint32_t firstInstance, bool withNormals) {
+void GlRenderer::PointInstances(std::uint32_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const GLsizei stride = sizeof(DrawInstance);
     const std::size_t base = static_cast<std::size_t>(firstInstance) * sizeof(DrawInstance);
     for (int c = 0; c < 4; ++c)
         glVertexAttribPointer(kAttribModel + c, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
-    if (!withNormals) return;
     for (int c = 0; c < 3; ++c)
         glVertexAttribPointer(kAttribNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(base + (16 + c * 3) * sizeof(float)));
@@ -340,7 +339,7 @@ bool GlRenderer::RenderShadows(const std::vector<MeshRenderer*>& renderers, cons
     for (const DrawBatch& b : casters_.Opaque()) {
         const GlMeshCache::Entry& mesh = meshes_.Get(*b.mesh);
         glBindVertexArray(mesh.vertexArray);
-        PointInstances(b.firstInstance, false);
+        PointInstances(b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
         ++stats_.drawCalls;
@@ -398,7 +397,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadows
         }
         const GlMeshCache::Entry& mesh = meshes_.Get(*b.mesh);
         glBindVertexArray(mesh.vertexArray);
-        PointInstances(b.firstInstance, true);
+        PointInstances(b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
         ++stats_.drawCalls;

@@ -106,7 +106,11 @@ private:
     bool RenderShadows(const std::vector<MeshRenderer*>& renderers, const Camera& camera, const Light& sun,
                        float lowestReceiver);
     void UploadInstances(const std::vector<DrawInstance>& instances);
-    void PointInstances(std::uint32_t firstInstance, bool withNormals);
+    // Points every instance attribute of the bound vertex array at the
+    // instances from `firstInstance` on, the normal matrices too even where
+    // the shader reads none: an enabled attribute with no buffer behind it
+    // fails the draw in WebGL (desktop drivers let it pass).
+    void PointInstances(std::uint32_t firstInstance);
     void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowsOn);
     // The panorama when the sky material names one that can be read, else the gradient.
     void DrawSky(const Camera& camera, const Environment& env);

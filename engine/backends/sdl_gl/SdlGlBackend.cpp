@@ -115,7 +115,14 @@ std::unique_ptr<SdlGlBackend> SdlGlBackend::Open(const SdlGlOptions& options, st
 
     int width = std::max(options.width, 1), height = std::max(options.height, 1);
     SDL_Rect usable;
-    if (options.fitToDisplay && !IsOffscreenDriver(driver) && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+#ifdef __EMSCRIPTEN__
+    // In a page the "display" is the browser window and the page's style
+    // sizes the canvas: shrinking to it would only make the canvas smaller.
+    const bool fit = false;
+#else
+    const bool fit = options.fitToDisplay;
+#endif
+    if (fit && !IsOffscreenDriver(driver) && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
         usable.h > 0 && height > usable.h) {
         const float shrink = static_cast<float>(usable.h) * 0.95f / static_cast<float>(height);
         width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * shrink)));
@@ -308,7 +315,14 @@ void SdlGlBackend::RequestScreenshot(std::string path, ScreenshotDone done) {
 void SdlGlBackend::Pace() {
     const int target = Time::TargetFrameRate();
     const Clock::time_point now = Clock::now();
-    if (options_.fixedClock || target <= 0) {
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame when the display wants one; a wait here
+    // would only spin, holding the page's only thread.
+    const bool paced = true;
+#else
+    const bool paced = false;
+#endif
+    if (options_.fixedClock || target <= 0 || paced) {
         nextFrame_ = now;
         return;
     }

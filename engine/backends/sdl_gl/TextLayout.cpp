@@ -1,8 +1,9 @@
 #include "engine/backends/sdl_gl/TextLayout.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/backends/sdl_gl/Font.h"
@@ -98,9 +99,12 @@ std::vector<Char> Parse(std::string_view text, const TextSettings& s) {
             std::string number(value);
             const bool percent = !number.empty() && number.back() == '%';
             if (percent) number.pop_back();
-            if (auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), size);
-                ec == std::errc() && size > 0.0f)
-                st.size = percent ? base.size * size / 100.0f : size;
+            // strtof, not from_chars: not every C++ library we build with reads
+            // floats with it. The game never changes the C locale.
+            char* end = nullptr;
+            if (!number.empty() && number.front() != '+' && !std::isspace(static_cast<unsigned char>(number.front())))
+                size = std::strtof(number.c_str(), &end);
+            if (end && end != number.c_str() && size > 0.0f) st.size = percent ? base.size * size / 100.0f : size;
             sizes.push_back(st);
         }
     }

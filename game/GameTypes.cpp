@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/EngineTypes.h"
+#include "engine/physics/Layers.h"
 #include "engine/serial/TypeRegistry.h"
 #include "game/ambiance/AmbianceTypes.h"
 #include "game/app/AppTypes.h"
@@ -16,6 +17,9 @@
 namespace game {
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
+    // The layers the track's data names: the character stands on "Ground" and turns at "Wall".
+    engine::Layers::Declare("Ground");
+    engine::Layers::Declare("Wall");
     engine::RegisterEngineTypes(registry);
     toolkit::RegisterToolkitTypes(registry);
     toolkit::RegisterToolkitAudioTypes(registry);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/serial/LoadError.h"
 #include "game/app/AppController.h"
 #include "automation/AutoPlayer.h"
@@ -165,7 +167,15 @@ int main(int argc, char** argv) {
         settings.fixedClock = shooting;
         settings.allowOffscreen = shooting;
         settings.fitToDisplay = !shooting;
-        if (const char* font = std::getenv("FD_FONT"); font && *font) settings.renderer.fontPath = font;
+        if (const char* font = std::getenv("FD_FONT"); font && *font) {
+            settings.renderer.fontPath = font;
+        } else if (!std::filesystem::exists(settings.renderer.fontPath)) {
+            // An installed game carries its own copy of the font beside its assets.
+            const std::filesystem::path assets =
+                options->assetsDir.empty() ? engine::Paths::DefaultAssetsFolder() : std::filesystem::path(options->assetsDir);
+            const std::filesystem::path own = assets.parent_path() / "fonts" / "DejaVuSans.ttf";
+            if (std::filesystem::exists(own)) settings.renderer.fontPath = own.string();
+        }
         window = engine::SdlGlBackend::Open(settings, error);
         if (!window) {
             std::fprintf(stderr, "fortune-dash: cannot open the game window: %s\n", error.c_str());

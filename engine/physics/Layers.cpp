@@ -27,6 +27,31 @@ int Layers::NameToLayer(std::string_view name) {
     return -1;
 }
 
+namespace {
+std::vector<std::string>& Declared() {
+    static std::vector<std::string> declared = {"Default"};
+    return declared;
+}
+}  // namespace
+
+void Layers::Declare(std::string_view name) {
+    if (name.empty() || IsDeclared(name)) return;
+    NameToLayer(name);
+    Declared().emplace_back(name);
+}
+
+bool Layers::IsDeclared(std::string_view name) {
+    for (const std::string& d : Declared())
+        if (d == name) return true;
+    return false;
+}
+
+std::string Layers::DeclaredNames() {
+    std::string out;
+    for (const std::string& d : Declared()) out += (out.empty() ? "" : ", ") + d;
+    return out;
+}
+
 std::string Layers::LayerToName(int layer) {
     if (layer < 0 || layer >= kCount) return {};
     return Names()[static_cast<size_t>(layer)];

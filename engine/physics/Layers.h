@@ -9,7 +9,9 @@
 namespace engine {
 
 // Named layers, 0..31. "Default" is 0; a name seen for the first time takes the
-// next free index, so designer data and code can both name layers freely.
+// next free index. Code may name layers freely; designer data may name only
+// the declared ones (the game declares its own), so a misspelt layer is
+// refused at load instead of becoming a layer nothing collides with.
 class Layers {
 public:
     static constexpr int kCount = 32;
@@ -18,6 +20,11 @@ public:
     static int NameToLayer(std::string_view name);
     // The layer's name, or "" for an unnamed or out-of-range index.
     static std::string LayerToName(int layer);
+    // A layer designer data may name ("Default" always is one).
+    static void Declare(std::string_view name);
+    static bool IsDeclared(std::string_view name);
+    // "Default, Ground, Wall": for messages.
+    static std::string DeclaredNames();
 };
 
 // A set of layers, one bit each; by default every layer.

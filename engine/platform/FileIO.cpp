@@ -1,11 +1,14 @@
 #include "engine/platform/FileIO.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cctype>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <random>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -49,39 +52,122 @@ bool SyncFolder(const fs::path& folder) {
     return ok;
 }
 
+// Where a write of `path` lands: the final target of a chain of symbolic
+// links (dangling ones included), so that the links stay links.
+fs::path FollowLinks(fs::path path, std::string& why) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(path, ec)) return path;
+        fs::path to = fs::read_symlink(path, ec);
+        if (ec) {
+            why = "cannot follow the link (" + ec.message() + ")";
+            return {};
+        }
+        path = to.is_absolute() ? to : path.parent_path() / to;
+        if (path.filename().empty()) {
+            why = "the link does not lead to a file name";
+            return {};
+        }
+    }
+    why = "too many levels of links";
+    return {};
+}
+
+std::string RandomSuffix() {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kChars) - 2);
+    std::string out(6, 'X');
+    for (char& c : out) c = kChars[pick(generator)];
+    return out;
+}
+
+// A hard link is instant and cannot half-fail; a copy is the fallback where
+// links are refused (another file system, file systems without them).
+void KeepBackup(const fs::path& current, const fs::path& backup) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;  // nothing to keep
+    const std::string temp = backup.string() + ".tmp-" + RandomSuffix();
+    if (::link(current.c_str(), temp.c_str()) == 0) {
+        if (::rename(temp.c_str(), backup.c_str()) == 0) return;
+        Log::Warning(Failure("Cannot keep the previous version as", backup, errno));
+        ::unlink(temp.c_str());
+        return;
+    }
+    ReadError error;
+    std::optional<std::string> text = FileIO::ReadAll(current, &error);
+    if (!text) {
+        Log::Warning("Cannot keep the previous version as " + backup.string() + ": " + error.message);
+        return;
+    }
+    FileIO::WriteAtomic(backup, *text);
+}
+
 }  // namespace
 
-std::optional<std::string> FileIO::ReadAll(const fs::path& path, ReadError* error) {
-    auto fail = [&](int code) -> std::optional<std::string> {
+std::optional<std::string> FileIO::ReadAll(const fs::path& path, ReadError* error, std::size_t maxBytes) {
+    auto fail = [&](ReadStatus status, std::string message) -> std::optional<std::string> {
         if (error) {
-            error->status = code == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
-            error->message = Failure("Cannot read", path, code);
+            error->status = status;
+            error->message = std::move(message);
         }
         return std::nullopt;
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(errno);
+    auto failErrno = [&](int code) {
+        return fail(code == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable, Failure("Cannot read", path, code));
+    };
+    // Without O_NONBLOCK a pipe in the file's place would wait for a writer for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return failErrno(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        int code = errno;
+        ::close(fd);
+        return failErrno(code);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return failErrno(EISDIR);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(ReadStatus::NotAFile, "Cannot read " + path.string() + ": not a regular file");
+    }
+    const std::string tooLarge = "Cannot read " + path.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(ReadStatus::TooLarge, tooLarge);
+    }
     std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
-    for (;;) {
+    // The size can grow while we read (a file still being written): stop past the limit.
+    while (text.size() <= maxBytes) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
             int code = errno;
             ::close(fd);
-            return fail(code);
+            return failErrno(code);
         }
         if (got == 0) break;
         text.append(buffer, static_cast<size_t>(got));
     }
     ::close(fd);
+    if (text.size() > maxBytes) return fail(ReadStatus::TooLarge, tooLarge);
     if (error) *error = ReadError{};
     return text;
 }
 
-bool FileIO::WriteAtomic(const fs::path& path, std::string_view text) {
-    if (path.filename().empty()) {
-        Log::Error("Cannot write " + path.string() + ": not a file name");
+bool FileIO::WriteAtomic(const fs::path& linkOrFile, std::string_view text, const fs::path& backup) {
+    if (linkOrFile.filename().empty()) {
+        Log::Error("Cannot write " + linkOrFile.string() + ": not a file name");
+        return false;
+    }
+    std::string why;
+    const fs::path path = FollowLinks(linkOrFile, why);
+    if (path.empty()) {
+        Log::Error("Cannot write " + linkOrFile.string() + ": " + why + "; the previous file is kept");
         return false;
     }
     fs::path folder = path.parent_path();
@@ -108,6 +194,8 @@ bool FileIO::WriteAtomic(const fs::path& path, std::string_view text) {
         stage = "closing";
         error = errno;
     }
+    // The previous version goes to the backup before anything replaces it.
+    if (stage.empty() && !backup.empty()) KeepBackup(path, backup);
     if (stage.empty() && ::rename(temp.c_str(), path.c_str()) != 0) {
         stage = "replacing";
         error = errno;
@@ -157,6 +245,25 @@ bool FileIO::CreateFolders(const fs::path& folder) {
         return false;
     }
     return true;
+}
+
+int FileIO::RemoveStaleTemporaries(const fs::path& path) {
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string prefix = path.filename().string() + ".tmp-";
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool ours = true;
+        for (std::size_t i = prefix.size(); i < name.size(); ++i)
+            ours = ours && std::isalnum(static_cast<unsigned char>(name[i]));
+        struct stat info {};
+        if (!ours || ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -74,6 +74,9 @@ fs::path Paths::DefaultAssetsFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        // Installed: <prefix>/bin/fortune-dash and <prefix>/share/fortune-dash/assets.
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "fortune-dash" / "assets";
+        if (IsFolder(installed)) return installed;
         // build/<preset>/<dir>/program sits three levels under the source tree.
         fs::path folder = exe.parent_path();
         for (int depth = 0; depth < 5 && !folder.empty(); ++depth) {
@@ -82,6 +85,10 @@ fs::path Paths::DefaultAssetsFolder() {
             folder = folder.parent_path();
         }
     }
+#ifdef FD_SOURCE_ASSETS
+    // A build outside the source tree still finds the tree it was built from.
+    if (IsFolder(FD_SOURCE_ASSETS)) return FD_SOURCE_ASSETS;
+#endif
     return fs::current_path(ec) / "assets";
 }
 

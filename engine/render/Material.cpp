@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/platform/Log.h"
+
 namespace engine {
 
 namespace {
@@ -24,7 +26,7 @@ const std::vector<ShaderProperty>& PropertiesOf(std::string_view shader) {
     static const std::vector<ShaderProperty> particles = {{"_TintColor", true, grey}, {"_MainTex", false, {}}};
     static const std::vector<ShaderProperty> skybox = {{"_Tint", true, grey}, {"_MainTex", false, {}}};
     static const std::vector<ShaderProperty> none;
-    if (shader == "Standard") return standard;
+    if (shader == "Standard" || shader == "Transparent") return standard;
     if (shader == "Unlit") return unlit;
     if (shader == "Particles") return particles;
     if (shader == "Skybox") return skybox;
@@ -68,8 +70,25 @@ void Material::Visit(FieldVisitor& v) {
 }
 
 void Material::AfterLoad(AssetProblems& problems) {
+    if (PropertiesOf(shader).empty()) {
+        problems.Fail("shader", "a shader the renderer has (Standard, Transparent, Unlit, Particles, Skybox), got '" +
+                                    shader + "'");
+        return;
+    }
     CheckNames(colors_, "colors", problems);
     CheckNames(textures_, "textures", problems);
+    WarnUndeclared(colors_, "colors");
+    WarnUndeclared(textures_, "textures");
+}
+
+// A property the shader never reads is most often a misspelt one: it loads,
+// with a word, since code may read it on purpose.
+template <class List>
+void Material::WarnUndeclared(const List& list, const char* field) const {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!list[i].name.empty() && !FindDeclared(shader, list[i].name))
+            Log::Warning(Path() + ".json: " + field + "[" + std::to_string(i) + "].name: the shader '" + shader +
+                         "' has no property '" + list[i].name + "'");
 }
 
 std::string Material::Name() const {

@@ -92,6 +92,9 @@ public:
     const std::vector<std::string>& Keywords() const { return keywords_; }
 
 private:
+    template <class List>
+    void WarnUndeclared(const List& list, const char* field) const;
+
     std::string name_;
     std::vector<MaterialColor> colors_;
     std::vector<MaterialTexture> textures_;

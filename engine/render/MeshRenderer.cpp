@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ActiveSet.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/serial/Asset.h"
 
 namespace engine {
 
@@ -24,6 +25,11 @@ void MeshRenderer::Visit(FieldVisitor& v) {
     Field(v, "sortingOrder", sortingOrder);
     Field(v, "castShadows", castShadows);
     Field(v, "receiveShadows", receiveShadows);
+}
+
+void MeshRenderer::CheckTemplate(AssetProblems& problems) const {
+    if (!MeshFactory::IsPrimitive(mesh))
+        problems.Fail("mesh", "a built-in mesh (box, cylinder, sphere, capsule, plane, quad, torus), got '" + mesh + "'");
 }
 
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {

@@ -20,13 +20,14 @@ namespace engine {
 // ("materials": [...] for several).
 class MeshRenderer : public Component {
 public:
-    std::string mesh = "box";  // a MeshFactory primitive, or a model path
+    std::string mesh = "box";  // a MeshFactory primitive
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     bool castShadows = true;
     bool receiveShadows = true;
 
     void Visit(FieldVisitor& v) override;
+    void CheckTemplate(AssetProblems& problems) const override;
 
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
     std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }

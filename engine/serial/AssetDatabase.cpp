@@ -4,7 +4,11 @@
 #include <sstream>
 
 #include "engine/physics/Layers.h"
+#include "engine/platform/FileIO.h"
+#include "engine/platform/Log.h"
+#include "engine/serial/AssetLinkCutter.h"
 #include "engine/serial/JsonReader.h"
+#include "engine/serial/JsonText.h"
 #include "engine/serial/TypeRegistry.h"
 
 namespace engine {
@@ -51,15 +55,15 @@ std::string AssetDatabase::FileOf(const std::string& path) const { return path +
 nlohmann::json AssetDatabase::ReadFile(const std::string& path) const {
     if (!IsSafeAssetPath(path)) throw LoadError("'" + path + "': not a valid asset path");
     std::filesystem::path file = root_ / (path + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(FileOf(path) + ": cannot open " + file.string());
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        return nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LoadError(FileOf(path) + ": not valid JSON: " + e.what());
-    }
+    ReadError readError;
+    std::optional<std::string> text = FileIO::ReadAll(file, &readError);
+    if (!text) throw LoadError(FileOf(path) + ": cannot open (" + readError.message + ")");
+    // Templates nest a few levels per node; far deeper is a broken file, and
+    // building it would run out of stack.
+    std::string why;
+    std::optional<nlohmann::json> data = JsonText::Parse(*text, why, JsonText::kMaxDepth);
+    if (!data) throw LoadError(FileOf(path) + ": not valid JSON: " + why);
+    return std::move(*data);
 }
 
 std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& path) {
@@ -95,14 +99,25 @@ std::shared_ptr<Asset> AssetDatabase::BuildAsset(const std::string& path, const 
     std::shared_ptr<Asset> asset = type->create();
     asset->path_ = path;
     assets_[path] = asset;  // visible to references back to it while it loads
+    // A refused asset leaves the database and lets go of what it names.
+    auto forget = [&] {
+        assets_.erase(path);
+        AssetLinkCutter cutter;
+        asset->Visit(cutter);
+    };
     JsonReader reader(data, context);
-    reader.ReadObject(*asset, {"type"});
+    try {
+        reader.ReadObject(*asset, {"type"});
+    } catch (...) {
+        forget();
+        throw;
+    }
     if (context.errors.empty()) {
         AssetProblems problems;
         asset->AfterLoad(problems);
         for (auto& [field, what] : problems.items) context.Fail(field, what);
     }
-    if (!context.errors.empty()) assets_.erase(path);
+    if (!context.errors.empty()) forget();
     context.ThrowIfFailed();
     return asset;
 }
@@ -195,14 +210,24 @@ void AssetDatabase::ReadPlacement(const nlohmann::json& node, const std::string&
     Field(reader, "position", p.position);
     Field(reader, "rotation", p.rotation);
     if (node.contains("scale") && node["scale"].is_number()) {
-        float s = node["scale"].get<float>();
+        float s = p.scale.x;
+        Field(reader, "scale", s);
         p.scale = glm::vec3(s);
     } else {
         Field(reader, "scale", p.scale);
     }
+    // A zero scale hides the node and breaks what divides by it; a negative one
+    // mirrors it, which is rarely meant. Both load, with a word.
+    if (node.contains("scale") && (p.scale.x <= 0.0f || p.scale.y <= 0.0f || p.scale.z <= 0.0f))
+        Log::Warning(context.file + ": " + (fieldPath.empty() ? "" : fieldPath + ".") +
+                     "scale: a scale of 0 or below (the node is flattened or mirrored)");
     object.SetName(p.name);
     object.SetActive(p.active);
-    if (!p.layer.empty()) object.SetLayer(Layers::NameToLayer(p.layer));
+    if (!p.layer.empty() && p.layer != Layers::LayerToName(object.Layer()) && !Layers::IsDeclared(p.layer))
+        context.Fail(fieldPath.empty() ? "layer" : fieldPath + ".layer",
+                     "expected a layer the game declares (" + Layers::DeclaredNames() + "), got '" + p.layer + "'");
+    else if (!p.layer.empty())
+        object.SetLayer(Layers::NameToLayer(p.layer));
     object.GetTransform().SetLocalPositionAndRotation(p.position, p.rotation);
     object.GetTransform().SetLocalScale(p.scale);
 }

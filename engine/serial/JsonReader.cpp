@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathUtil.h"
 #include "engine/serial/Asset.h"
+#include "engine/serial/JsonText.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/LoadError.h"
 #include "engine/serial/TypeLabel.h"
@@ -16,11 +17,22 @@
 namespace engine {
 
 std::string DescribeJson(const nlohmann::json& j) {
+    // Never dump a container: a value nested deep enough overflows the stack
+    // of the dump, and a long one has no place in a message anyway.
     if (j.is_object()) return "an object";
-    std::string text = j.dump();
-    if (j.is_array() && text.size() > 40) return "a list of " + std::to_string(j.size()) + " items";
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+    if (j.is_array()) {
+        // A short flat list reads best as itself: "[1,2]".
+        bool flat = j.size() <= 8;
+        for (const nlohmann::json& item : j) flat = flat && item.is_primitive() && !item.is_string();
+        const std::string text = flat ? j.dump() : std::string();
+        if (flat && text.size() <= 40) return text;
+        return "a list of " + std::to_string(j.size()) + " items";
+    }
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        return "\"" + JsonText::Excerpt(s, 36) + "\"";
+    }
+    return j.dump();
 }
 
 // ---------------------------------------------------------------- context
@@ -195,6 +207,12 @@ void JsonReader::Value(const char* name, bool& v) {
 }
 
 namespace {
+// A number a float holds: past its range a position becomes infinite and
+// everything it touches turns to NaN.
+bool IsFloatNumber(const nlohmann::json& j) {
+    return j.is_number() && std::isfinite(static_cast<float>(j.get<double>()));
+}
+
 bool ToInteger(const nlohmann::json& j, std::int64_t& out) {
     if (j.is_number_integer()) {
         if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return false;
@@ -234,10 +252,10 @@ void JsonReader::Value(const char* name, std::int64_t& v) {
 void JsonReader::Value(const char* name, float& v) {
     const nlohmann::json* j = Find(name);
     if (!j) return;
-    if (j->is_number())
+    if (IsFloatNumber(*j))
         v = j->get<float>();
     else
-        Fail(name, "expected a number, got " + DescribeJson(*j));
+        Fail(name, "expected a number within +-3.4e38, got " + DescribeJson(*j));
 }
 
 void JsonReader::Value(const char* name, double& v) {
@@ -260,8 +278,7 @@ void JsonReader::Value(const char* name, std::string& v) {
 
 template <int N>
 bool JsonReader::ReadFloats(const char* name, const nlohmann::json& j, float* out) {
-    if (!j.is_array() || j.size() != N ||
-        !std::all_of(j.begin(), j.end(), [](const nlohmann::json& e) { return e.is_number(); })) {
+    if (!j.is_array() || j.size() != N || !std::all_of(j.begin(), j.end(), IsFloatNumber)) {
         Fail(name, "expected a list of " + std::to_string(N) + " numbers, got " + DescribeJson(j));
         return false;
     }
@@ -332,7 +349,13 @@ void JsonReader::Value(const char* name, glm::quat& v) {
         return;
     }
     float f[4];
-    if (ReadFloats<4>(name, *j, f)) v = glm::normalize(glm::quat(f[3], f[0], f[1], f[2]));
+    if (!ReadFloats<4>(name, *j, f)) return;
+    const glm::quat q(f[3], f[0], f[1], f[2]);
+    if (glm::dot(q, q) < 1e-12f) {
+        Fail(name, "expected a rotation [x, y, z, w] of some length, got all zeros");
+        return;
+    }
+    v = glm::normalize(q);
 }
 
 void JsonReader::Value(const char* name, nlohmann::json& v) {
@@ -351,8 +374,7 @@ void JsonReader::Value(const char* name, AnimationCurve& v) {
     std::vector<Keyframe> frames;
     for (size_t i = 0; i < keys->size(); ++i) {
         const nlohmann::json& k = (*keys)[i];
-        bool ok = k.is_array() && (k.size() == 2 || k.size() == 4) &&
-                  std::all_of(k.begin(), k.end(), [](const nlohmann::json& e) { return e.is_number(); });
+        bool ok = k.is_array() && (k.size() == 2 || k.size() == 4) && std::all_of(k.begin(), k.end(), IsFloatNumber);
         if (!ok) {
             context_.Fail(PathOf(name) + "[" + std::to_string(i) + "]",
                           "expected [time, value] or [time, value, inTangent, outTangent], got " + DescribeJson(k));

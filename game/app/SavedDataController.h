@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,15 +16,22 @@ namespace game {
 // writes it back when a caller asks. Callers change the record in memory and
 // then call SaveData().
 //
-// The file is outside input. A damaged one (not JSON, wrong types, numbers
-// beyond their field's width, inventory lists of different lengths or with a
-// repeated unit) is kept aside as "<file>.corrupt" and a fresh save starts;
-// counts below what the game ever writes are raised to it with a warning. A
-// file that exists but cannot be read is never overwritten: the session runs
-// on fresh data without saving.
+// The file is outside input. A damaged one (not JSON, nested too deep, wrong
+// types, numbers beyond their field's width, inventory lists of different
+// lengths or with a repeated unit, no inventory at all, not a regular file,
+// too large) is kept aside as "<file>.corrupt-<UTC time>" (the newest five
+// are kept); then the backup "<file>.bak", the version every write replaced,
+// is read, and a fresh save starts only when it is damaged too. Counts below
+// what the game ever writes are raised to it, level counts beyond what play
+// reaches are lowered, each with a warning. A file that exists but cannot be
+// read is never overwritten: the session runs on fresh data without saving.
 class SavedDataController : public engine::Component {
 public:
     static constexpr const char* kDefaultDataPath = "save.json";
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
+    static constexpr int kMaxJsonDepth = 64;
+    static constexpr std::size_t kKeptDamagedCopies = 5;
+    static constexpr std::int64_t kMaxLevelCount = 1'000'000'000;
 
     engine::Event onStoredPlayerDataUpdated;  // at each save, before writing
     std::string dataPath = kDefaultDataPath;  // file name inside the data folder
@@ -64,8 +73,15 @@ protected:
     // Completes a fresh record: the sound setting follows the "Sounds_On" feature.
     virtual void FillInitialData(SavedData& initialData);
 
+    // "<file>.bak": the save as it was before the last write.
+    std::filesystem::path BackupPath() const;
+
 private:
+    enum class ReadOutcome { Read, Missing, Unreadable, Damaged };
     void LoadData();
+    ReadOutcome ReadRecord(const std::filesystem::path& path, SavedData& out, std::string& why);
+    // Moves the damaged file aside; empty when it could not be moved.
+    std::filesystem::path KeepDamaged(const std::filesystem::path& path);
 
     SavedData savedData;
     bool loaded_ = false;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "CoreTestSupport.h"
 #include "engine/serial/Asset.h"
 #include "engine/serial/AssetDatabase.h"
@@ -299,3 +304,36 @@ TEST_F(CoreTemplateTest, SetFindsNodesWhoseNamesHoldAColon) {
 }
 
 }  // namespace
+
+// Designers' files are read from disk like any outside text: every fault is a
+// refusal naming the file, never a crash.
+TEST_F(CoreTemplateTest, FilesThatNoParserShouldWalkAreRefusedWithTheirName) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fd-assets-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path root = pattern;
+    std::filesystem::create_directories(root / "t");
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += R"({"name":"N","children":[)";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"Huge", R"({"name": "X", "position": [1e400, 0, 0]})", "out of range"},
+        {"Deep", deep, "nested deeper than"},
+        {"Cut", R"({"name": "X", "children": [)", "not valid JSON"},
+    };
+    AssetDatabase files(root);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(root / "t" / (std::string(c.name) + ".json")) << c.text;
+        try {
+            files.LoadTemplate(std::string("t/") + c.name);
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("t/") + c.name + ".json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(root);
+}

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Log.h"
@@ -73,6 +74,64 @@ TEST_F(PlatformFiles, ReadAllTellsMissingFromUnreadable) {
     Put(folder / "empty.json", "");
     EXPECT_EQ(FileIO::ReadAll(folder / "empty.json", &error), std::string());
     EXPECT_EQ(error.status, ReadStatus::Ok);
+}
+
+TEST_F(PlatformFiles, ReadAllTakesOnlyRegularFilesWithoutBlockingAndUpToItsLimit) {
+    // A pipe would block a plain open for ever; /dev/zero would be read until memory runs out.
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zeros");
+    Put(folder / "real.json", "12345");
+    fs::create_symlink("real.json", folder / "link.json");
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        ReadStatus status;
+    };
+    for (const Case& c : {Case{"pipe", 1024, ReadStatus::NotAFile}, Case{"zeros", 1024, ReadStatus::NotAFile},
+                          Case{"real.json", 4, ReadStatus::TooLarge}, Case{"real.json", 5, ReadStatus::Ok},
+                          Case{"link.json", 5, ReadStatus::Ok}}) {
+        SCOPED_TRACE(c.name);
+        ReadError error;
+        std::optional<std::string> text = FileIO::ReadAll(folder / c.name, &error, c.limit);
+        EXPECT_EQ(error.status, c.status);
+        EXPECT_EQ(text.has_value(), c.status == ReadStatus::Ok);
+        if (text) {
+            EXPECT_EQ(*text, "12345");
+        } else {
+            EXPECT_NE(error.message.find(c.name), std::string::npos);
+        }
+    }
+}
+
+TEST_F(PlatformFiles, WriteAtomicGoesThroughLinksAndKeepsThePreviousVersionAsBackup) {
+    fs::create_directories(folder / "elsewhere");
+    Put(folder / "elsewhere" / "real.json", "first");
+    fs::create_symlink(folder / "elsewhere" / "real.json", folder / "save.json");
+    fs::create_symlink("nowhere.json", folder / "dangling.json");
+
+    ASSERT_TRUE(FileIO::WriteAtomic(folder / "save.json", "second", folder / "save.json.bak"));
+    EXPECT_TRUE(fs::is_symlink(folder / "save.json"));
+    EXPECT_EQ(Get(folder / "elsewhere" / "real.json"), "second");
+    EXPECT_EQ(Get(folder / "save.json.bak"), "first");
+    ASSERT_TRUE(FileIO::WriteAtomic(folder / "save.json", "third", folder / "save.json.bak"));
+    EXPECT_EQ(Get(folder / "save.json.bak"), "second");
+
+    // A dangling link gets its target made; the link stays a link.
+    ASSERT_TRUE(FileIO::WriteAtomic(folder / "dangling.json", "made"));
+    EXPECT_TRUE(fs::is_symlink(folder / "dangling.json"));
+    EXPECT_EQ(Get(folder / "nowhere.json"), "made");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"dangling.json", "elsewhere", "nowhere.json", "save.json",
+                                                    "save.json.bak"}));
+}
+
+TEST_F(PlatformFiles, StaleTemporariesOfOurPatternAreRemoved) {
+    for (const char* name : {"save.json.tmp-AbC123", "save.json.tmp-zz9Z00", "save.json.tmp-long1234",
+                             "save.json.tmp-ab", "other.json.tmp-AbC123", "save.json"})
+        Put(folder / name, "x");
+    fs::create_directories(folder / "save.json.tmp-Dir000");
+    EXPECT_EQ(FileIO::RemoveStaleTemporaries(folder / "save.json"), 2);
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"other.json.tmp-AbC123", "save.json", "save.json.tmp-Dir000",
+                                                    "save.json.tmp-ab", "save.json.tmp-long1234"}));
 }
 
 TEST_F(PlatformFiles, FailedWriteKeepsThePreviousFileAndLeavesNoTemporary) {

@@ -3,11 +3,15 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
+#include <algorithm>
+#include <sys/stat.h>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -78,6 +82,14 @@ protected:
         return c;
     }
     fs::path SavePath() const { return folder / "save.json"; }
+    // The damaged files kept aside, oldest first.
+    std::vector<fs::path> KeptCopies() const {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("save.json.corrupt-", 0) == 0) kept.push_back(entry.path());
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
 
     fs::path folder;
     engine::Scene scene;
@@ -137,7 +149,8 @@ TEST_F(SaveDataTest, EveryFieldKindRoundTripsInKeyOrder) {
 }
 
 TEST_F(SaveDataTest, MissingKeysKeepConstructionValuesAndUnknownKeysAreDropped) {
-    WriteText(SavePath(), R"({"chestRoomKeyCount":4,"houseData":{"autoOpened":true},"fromLaterVersion":[1,2]})");
+    WriteText(SavePath(), R"({"inventory":{"keys":[],"values":[]},"chestRoomKeyCount":4,"houseData":)"
+                          R"({"autoOpened":true},"fromLaterVersion":[1,2]})");
     LogCapture logs;
     SavedData& d = NewController()->GetSavedData();
     EXPECT_EQ(d.chestRoomKeyCount, 4);
@@ -148,7 +161,7 @@ TEST_F(SaveDataTest, MissingKeysKeepConstructionValuesAndUnknownKeysAreDropped) 
     EXPECT_TRUE(d.vibrationEnabled);
     EXPECT_FALSE(d.soundEnabled);  // only a new save asks the features
     EXPECT_EQ(logs.Count(LogLevel::Error), 0u);
-    EXPECT_FALSE(fs::exists(folder / "save.json.corrupt"));
+    EXPECT_TRUE(KeptCopies().empty());
 
     ASSERT_TRUE(scene.FindFirst<SavedDataController>()->SaveData());
     EXPECT_EQ(ReadText(SavePath()).find("fromLaterVersion"), std::string::npos);
@@ -156,21 +169,24 @@ TEST_F(SaveDataTest, MissingKeysKeepConstructionValuesAndUnknownKeysAreDropped) 
 
 struct DamagedCase {
     const char* name;
-    const char* text;
+    std::string text;
     const char* why;  // part of the logged reason
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveDamagedTest : public SaveDataTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(SaveDamagedTest, StartsFreshLogsAndKeepsTheDamagedFile) {
-    const std::string damaged = GetParam().text;
+    const std::string& damaged = GetParam().text;
     WriteText(SavePath(), damaged);
     LogCapture logs;
     SavedData& d = NewController()->GetSavedData();
 
     EXPECT_EQ(SavedDataController::ToJson(d), kNewSave);
     EXPECT_EQ(ReadText(SavePath()), kNewSave);
-    EXPECT_EQ(ReadText(folder / "save.json.corrupt"), damaged);
+    ASSERT_EQ(KeptCopies().size(), 1u);
+    EXPECT_EQ(ReadText(KeptCopies()[0]), damaged);
     EXPECT_TRUE(logs.Contains(LogLevel::Error, "is damaged")) << "no reason logged";
     EXPECT_TRUE(logs.Contains(LogLevel::Error, GetParam().why));
 }
@@ -192,7 +208,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "1 keys and 0 values"},
         DamagedCase{"RepeatedUnit",
                     R"({"inventory":{"keys":[{"type":0,"id":""},{"type":0,"id":""}],"values":[1,2]}})",
-                    "same key"}),
+                    "same key"},
+        DamagedCase{"NumberNoDoubleHolds", R"({"inventory":{"keys":[],"values":[]},"chestRoomLevel":1e400})",
+                    "out of range"},
+        DamagedCase{"NestedDeep", std::string(100000, '[') + std::string(100000, ']'), "nested deeper"},
+        DamagedCase{"NestedDeepInAField", R"({"inventory":)" + std::string(5000, '[') + "}", "nested deeper"},
+        DamagedCase{"InventoryMisspelt", R"({"inventroy":{"keys":[{"type":11,"id":""}],"values":[40]}})",
+                    "progress is missing"},
+        DamagedCase{"InventoryWithoutValues", R"({"inventory":{"keys":[]},"chestRoomKeyCount":2})",
+                    "progress is missing"},
+        DamagedCase{"EmptyObject", "{}", "progress is missing"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveDataTest, CountsBelowWhatTheGameWritesAreRaisedNotDiscarded) {
@@ -205,7 +230,119 @@ TEST_F(SaveDataTest, CountsBelowWhatTheGameWritesAreRaisedNotDiscarded) {
     EXPECT_EQ(d.chestRoomKeyCount, 0);
     EXPECT_EQ(d.lastLevelKeyCollected, -1);
     EXPECT_TRUE(logs.Contains(LogLevel::Warning, "chestRoomKeyCount was -2"));
-    EXPECT_FALSE(fs::exists(folder / "save.json.corrupt"));
+    EXPECT_TRUE(KeptCopies().empty());
+}
+
+TEST_F(SaveDataTest, LevelCountsBeyondWhatPlayReachesAreLowered) {
+    WriteText(SavePath(), R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],)"
+                          R"("values":[9223372036854775807,9223372036854775807]},"chestRoomLevel":2147483647,)"
+                          R"("lastLevelKeyCollected":9223372036854775807})");
+    LogCapture logs;
+    SavedData& d = NewController()->GetSavedData();
+    EXPECT_EQ(d.inventory.GetCount(SavedDataTUType::LEVEL_IDX), SavedDataController::kMaxLevelCount);
+    EXPECT_EQ(d.lastLevelKeyCollected, SavedDataController::kMaxLevelCount);
+    EXPECT_EQ(d.chestRoomLevel, SavedDataController::kMaxLevelCount);
+    EXPECT_EQ(d.inventory.GetCount(SavedDataTUType::CURRENCY), INT64_MAX);  // coins saturate where they are summed
+    EXPECT_TRUE(logs.Contains(LogLevel::Warning, "beyond what play reaches"));
+    EXPECT_TRUE(KeptCopies().empty());
+}
+
+// What stands in the save's place is not a file: it is kept aside like any
+// damaged save and a fresh one is written, without waiting or reading for ever.
+TEST_F(SaveDataTest, APipeADeviceLinkOrAHugeFileIsADamagedSave) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"over 16 MB", [](const fs::path& p) {
+             WriteText(p, "{}");
+             fs::resize_file(p, SavedDataController::kMaxFileBytes + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& old : KeptCopies()) fs::remove(old);
+        c.make(SavePath());
+        LogCapture logs;
+        SavedData& d = NewController()->GetSavedData();
+        EXPECT_EQ(SavedDataController::ToJson(d), kNewSave);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SavePath())));
+        EXPECT_EQ(ReadText(SavePath()), kNewSave);
+        EXPECT_EQ(KeptCopies().size(), 1u);
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, "is damaged"));
+        fs::remove(SavePath());
+        fs::remove(folder / "save.json.bak");
+    }
+}
+
+TEST_F(SaveDataTest, EveryWriteKeepsThePreviousSaveWhichADamagedSaveFallsBackTo) {
+    SavedDataController* saved = NewController();
+    saved->GetSavedData().chestRoomKeyCount = 1;
+    ASSERT_TRUE(saved->SaveData());
+    saved->GetSavedData().chestRoomKeyCount = 2;
+    ASSERT_TRUE(saved->SaveData());
+    ASSERT_NE(ReadText(folder / "save.json.bak").find("\"chestRoomKeyCount\":1"), std::string::npos);
+
+    // The save is damaged: the backup holds the previous write.
+    WriteText(SavePath(), R"({"inventory":{"keys":[{"type":11,"id":""}],"val)");
+    LogCapture logs;
+    EXPECT_EQ(NewController()->GetSavedData().chestRoomKeyCount, 1);
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, "is restored"));
+    EXPECT_NE(ReadText(SavePath()).find("\"chestRoomKeyCount\":1"), std::string::npos);
+    EXPECT_EQ(KeptCopies().size(), 1u);
+
+    // Both damaged: a fresh save, and the backup is no reason to fail.
+    WriteText(SavePath(), "garbage");
+    WriteText(folder / "save.json.bak", "garbage too");
+    EXPECT_EQ(SavedDataController::ToJson(NewController()->GetSavedData()), kNewSave);
+    EXPECT_EQ(KeptCopies().size(), 2u);
+
+    // A missing save is a new player, whatever backup is left.
+    saved->GetSavedData().chestRoomKeyCount = 7;
+    ASSERT_TRUE(saved->SaveData());
+    fs::remove(SavePath());
+    EXPECT_EQ(NewController()->GetSavedData().chestRoomKeyCount, 0);
+
+    // An erase takes the backup with it.
+    saved->ClearData();
+    EXPECT_FALSE(fs::exists(folder / "save.json.bak"));
+}
+
+TEST_F(SaveDataTest, DamagedCopiesAreKeptApartAndOnlyTheNewestFive) {
+    for (int i = 0; i < 7; ++i) {
+        WriteText(SavePath(), "damaged " + std::to_string(i));
+        fs::remove(folder / "save.json.bak");
+        NewController()->GetSavedData();
+    }
+    const std::vector<fs::path> kept = KeptCopies();
+    ASSERT_EQ(kept.size(), SavedDataController::kKeptDamagedCopies);
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(ReadText(kept[i]), "damaged " + std::to_string(i + 2));
+}
+
+TEST_F(SaveDataTest, StartRemovesTemporariesThatKilledWritesLeft) {
+    NewController()->GetSavedData();
+    WriteText(folder / "save.json.tmp-Ab12Cd", "half a sa");
+    WriteText(folder / "save.json.bak.tmp-Ef34Gh", "");
+    WriteText(folder / "notes.txt", "mine");
+    NewController()->GetSavedData();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"notes.txt", "save.json"}));
+}
+
+TEST_F(SaveDataTest, ALinkedSaveStaysALink) {
+    fs::create_directories(folder / "synced");
+    fs::create_symlink(folder / "synced" / "save.json", SavePath());
+    SavedDataController* saved = NewController();
+    saved->GetSavedData().chestRoomKeyCount = 3;
+    ASSERT_TRUE(saved->SaveData());
+    EXPECT_TRUE(fs::is_symlink(SavePath()));
+    EXPECT_EQ(NewController()->GetSavedData().chestRoomKeyCount, 3);
+    EXPECT_NE(ReadText(folder / "synced" / "save.json").find("\"chestRoomKeyCount\":3"), std::string::npos);
 }
 
 TEST_F(SaveDataTest, AnUnreadableFileIsNeverOverwritten) {
@@ -215,7 +352,7 @@ TEST_F(SaveDataTest, AnUnreadableFileIsNeverOverwritten) {
     saved->GetSavedData().chestRoomKeyCount = 3;
     EXPECT_FALSE(saved->SaveData());
     EXPECT_TRUE(fs::is_directory(SavePath()));
-    EXPECT_FALSE(fs::exists(folder / "save.json.corrupt"));
+    EXPECT_TRUE(KeptCopies().empty());
     EXPECT_TRUE(logs.Contains(LogLevel::Error, "left as it is"));
 }
 
@@ -223,7 +360,7 @@ TEST_F(SaveDataTest, AFailedWriteLeavesThePreviousSaveWhole) {
     // The temporary name is the file's name plus a suffix: past the longest
     // name the folder takes, the temporary file cannot be made.
     const std::string longName(250, 's');
-    const std::string previous = R"({"chestRoomKeyCount":1})";
+    const std::string previous = R"({"inventory":{"keys":[],"values":[]},"chestRoomKeyCount":1})";
     WriteText(folder / longName, previous);
     SavedDataController* saved = NewController(longName);
     ASSERT_EQ(saved->GetSavedData().chestRoomKeyCount, 1);
@@ -257,7 +394,7 @@ TEST_F(SaveDataTest, ResetAndClear) {
     other->ResetData();
     EXPECT_EQ(other->GetSavedData().chestRoomKeyCount, 0);
     EXPECT_EQ(ReadText(SavePath()), kNewSave);
-    EXPECT_FALSE(fs::exists(folder / "save.json.corrupt"));
+    EXPECT_TRUE(KeptCopies().empty());
 
     other->GetSavedData().chestRoomKeyCount = 9;
     other->ClearData();

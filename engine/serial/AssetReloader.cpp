@@ -1,0 +1,80 @@
+#include "engine/serial/AssetReloader.h"
+
+#include <algorithm>
+#include <exception>
+#include <set>
+
+#include "engine/platform/Log.h"
+#include "engine/serial/AssetDatabase.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+AssetReloader* active = nullptr;
+}  // namespace
+
+AssetReloader::AssetReloader(AssetDatabase& db) : db_(db) {}
+
+AssetReloader::~AssetReloader() {
+    if (active == this) active = nullptr;
+}
+
+AssetReloader* AssetReloader::Active() { return active; }
+
+bool AssetReloader::Start(std::string* why) {
+    if (!watcher_.Start(db_.Root(), why)) return false;
+    active = this;
+    return true;
+}
+
+std::string AssetReloader::AssetPathOf(const fs::path& root, const fs::path& file) {
+    if (file.extension() != ".json") return "";
+    const std::string name = file.filename().string();
+    // Editors' lock and hidden files (".#Start.json", ".Start.json.swp").
+    if (name.empty() || name[0] == '.' || name[0] == '#') return "";
+    const fs::path relative = file.lexically_relative(root);
+    if (relative.empty() || *relative.begin() == "..") return "";
+    std::string path = relative.generic_string();
+    return path.substr(0, path.size() - std::string(".json").size());
+}
+
+std::vector<ReloadResult> AssetReloader::Poll() {
+    if (!watcher_.Running()) return {};
+    return ReloadFiles(watcher_.TakeChanged());
+}
+
+std::vector<ReloadResult> AssetReloader::ReloadFiles(const std::vector<fs::path>& files) {
+    std::vector<ReloadResult> results;
+    std::set<std::string> done;  // rebuilt already this time, as a copy of another one
+    for (const fs::path& file : files) {
+        const std::string path = AssetPathOf(db_.Root(), file);
+        if (path.empty() || done.count(path)) continue;
+        std::vector<ReloadResult> these;
+        try {
+            these = db_.Reload(path);
+        } catch (const std::exception& e) {
+            these = {ReloadResult{path, false, path + ".json: " + e.what(), ""}};
+        } catch (...) {
+            these = {ReloadResult{path, false, path + ".json: unknown error while reloading", ""}};
+        }
+        for (ReloadResult& result : these) {
+            done.insert(result.path);
+            if (result.ok)
+                Log::Info("Reloaded " + result.path + ".json: " + result.note);
+            else
+                Log::Error("Not reloaded, the last good version stays: " + result.error);
+            Remember(result);
+            results.push_back(std::move(result));
+        }
+    }
+    return results;
+}
+
+void AssetReloader::Remember(const ReloadResult& result) {
+    recent_.push_back(result);
+    if (recent_.size() > kRecentCount) recent_.erase(recent_.begin(), recent_.end() - kRecentCount);
+}
+
+}  // namespace engine

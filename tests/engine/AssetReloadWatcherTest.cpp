@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "AssetReloadTestSupport.h"
+#include "CoreTestSupport.h"
+#include "engine/platform/FileWatcher.h"
+#include "engine/platform/Log.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/serial/AssetReloader.h"
+
+using namespace engine;
+using namespace coretest;
+using reloadtest::TempAssets;
+namespace fs = std::filesystem;
+
+namespace {
+
+// inotify queues an event as the write returns; the loop only guards
+// against a slow machine, and gives up quickly.
+template <class F>
+auto PollUntil(F&& take) {
+    auto got = take();
+    for (int i = 0; i < 200 && got.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        got = take();
+    }
+    return got;
+}
+
+bool Has(const std::vector<fs::path>& files, const fs::path& file) {
+    return std::find(files.begin(), files.end(), file) != files.end();
+}
+
+class FileWatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files.Write("sections/Start", "{}");
+        std::string why;
+        ASSERT_TRUE(watcher.Start(files.Root(), &why)) << why;
+    }
+    std::vector<fs::path> Changed() {
+        return PollUntil([this] { return watcher.TakeChanged(); });
+    }
+    TempAssets files;
+    FileWatcher watcher;
+};
+
+TEST_F(FileWatcherTest, ReportsEachWayOfSavingOnceAndNeverBlocks) {
+    EXPECT_TRUE(watcher.TakeChanged().empty());
+
+    // Written in place, twice: one report.
+    files.Write("sections/Start", "{\"a\": 1}");
+    files.Write("sections/Start", "{\"a\": 2}");
+    std::vector<fs::path> changed = Changed();
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), files.FileOf("sections/Start")), 1);
+
+    // Written aside and renamed over.
+    files.WriteByRename("sections/Start", "{\"a\": 3}");
+    EXPECT_TRUE(Has(Changed(), files.FileOf("sections/Start")));
+
+    // Deleted.
+    fs::remove(files.FileOf("sections/Start"));
+    EXPECT_TRUE(Has(Changed(), files.FileOf("sections/Start")));
+    EXPECT_TRUE(watcher.TakeChanged().empty());
+}
+
+TEST_F(FileWatcherTest, WatchesFoldersMadeAfterItStarted) {
+    // The file may land before the new folder is watched: it is reported all the same.
+    files.Write("pickups/gold/Bar", "{}");
+    std::vector<fs::path> changed = Changed();
+    EXPECT_TRUE(Has(changed, files.FileOf("pickups/gold/Bar")));
+    watcher.TakeChanged();
+    files.Write("pickups/gold/Coin", "{}");
+    EXPECT_TRUE(Has(Changed(), files.FileOf("pickups/gold/Coin")));
+}
+
+TEST(FileWatcherStart, RefusesAMissingFolderWithTheReason) {
+    FileWatcher watcher;
+    std::string why;
+    EXPECT_FALSE(watcher.Start("/nonexistent/fd-assets", &why));
+    EXPECT_NE(why.find("/nonexistent/fd-assets"), std::string::npos) << why;
+    EXPECT_FALSE(watcher.Running());
+}
+
+TEST(AssetReloaderPaths, OnlyAssetFilesUnderTheRootCount) {
+    const fs::path root = "/game/assets";
+    struct Case {
+        const char* file;
+        const char* path;
+    } cases[] = {
+        {"/game/assets/sections/Start.json", "sections/Start"},
+        {"/game/assets/Top.json", "Top"},
+        {"/game/assets/sections/.#Start.json", ""},
+        {"/game/assets/sections/.Start.json.tmp", ""},
+        {"/game/assets/sections/Start.json~", ""},
+        {"/game/assets/ui/icons/coin.png", ""},
+        {"/game/other/Start.json", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AssetReloader::AssetPathOf(root, c.file), c.path) << c.file;
+}
+
+class AssetReloaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTestTypes();
+        files.Write("t/Card", R"({"name": "Card", "components": [{"type": "Recorder", "value": 1}]})");
+        db.SetRoot(files.Root());
+        card = db.LoadTemplate("t/Card")->GetComponent<Recorder>();
+    }
+    TempAssets files;
+    AssetDatabase db;
+    Ref<Recorder> card;
+};
+
+TEST_F(AssetReloaderTest, PollReloadsASaveAndLogsTheOutcome) {
+    LogCapture log;
+    {
+        AssetReloader reloader(db);
+        EXPECT_EQ(AssetReloader::Active(), nullptr);
+        std::string why;
+        ASSERT_TRUE(reloader.Start(&why)) << why;
+        EXPECT_EQ(AssetReloader::Active(), &reloader);
+
+        files.WriteByRename("t/Card", R"({"name": "Card", "components": [{"type": "Recorder", "value": 2}]})");
+        std::vector<ReloadResult> results = PollUntil([&] { return reloader.Poll(); });
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_TRUE(results[0].ok) << results[0].error;
+        EXPECT_EQ(card->value, 2);
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "Reloaded t/Card.json"));
+
+        files.Write("t/Card", R"({"name": "Card", "components": [{"type": "Recorder", "value": "two"}]})");
+        results = PollUntil([&] { return reloader.Poll(); });
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_FALSE(results[0].ok);
+        EXPECT_EQ(card->value, 2);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "t/Card.json: components[0](Recorder).value: expected a whole number"));
+        ASSERT_EQ(reloader.Recent().size(), 2u);
+        EXPECT_FALSE(reloader.Recent().back().ok);
+        EXPECT_TRUE(reloader.Poll().empty());
+    }
+    EXPECT_EQ(AssetReloader::Active(), nullptr);
+}
+
+TEST_F(AssetReloaderTest, RecentKeepsTheLatestResults) {
+    LogCapture quiet;
+    AssetReloader reloader(db);
+    for (int i = 0; i < 25; ++i) {
+        files.Write("t/Card", R"({"name": "Card", "components": [{"type": "Recorder", "value": )" + std::to_string(i) +
+                                  "}]}");
+        reloader.ReloadFiles({files.FileOf("t/Card"), files.Root() / "notes.txt"});
+    }
+    EXPECT_EQ(reloader.Recent().size(), AssetReloader::kRecentCount);
+    EXPECT_TRUE(reloader.Recent().back().ok);
+    EXPECT_EQ(card->value, 24);
+}
+
+}  // namespace

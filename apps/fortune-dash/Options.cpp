@@ -34,7 +34,7 @@ const char* Options::Usage() {
     return "usage: fortune-dash [--headless] [--autoplay] [--levels N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
            "                    [--control] [--cohort NAME] [--size WxH] [--screenshot FILE --after SECONDS]\n"
            "                    [--report FILE] [--lang CODE] [--ads none|simulated]\n"
-           "                    [--skill 0..1]\n";
+           "                    [--skill 0..1] [--watch]\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -54,6 +54,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             o.autoplay = true;
         } else if (a == "--control") {
             o.control = true;
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--levels") {

@@ -24,6 +24,7 @@ struct Options {
     std::string lang;    // a language code such as "fr"; empty: the system's language
     bool ads = true;     // --ads none: no ad is ever available
     float skill = 1.0f;  // the bot's: 1 the tireless player, 0.5 a casual person, 0 a loser
+    bool watch = false;  // reload edited asset files while the game runs
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
     host.screenHeight = options->height;
     host.lang = options->lang;
     host.ads = options->ads;
+    host.watch = options->watch;
 
     std::unique_ptr<engine::SdlGlBackend> window;
     if (!options->headless) {

@@ -64,11 +64,72 @@ void MatchTrees(SceneObject& from, SceneObject& to, std::vector<std::pair<Object
     }
 }
 
-// Moves every reference held anywhere to a node or component of `from` over
-// to its counterpart in `to`; what has no counterpart goes null with `from`.
-void TakeOverReferences(SceneObject& from, SceneObject& to) {
-    std::vector<std::pair<Object*, Object*>> pairs;
-    MatchTrees(from, to, pairs);
+// Counts the references a tree holds to each object (by anchor).
+class AnchorCounter final : public FieldVisitor {
+public:
+    std::unordered_map<const ObjectAnchor*, long> counts;
+
+    void Value(const char*, bool&) override {}
+    void Value(const char*, int&) override {}
+    void Value(const char*, std::int64_t&) override {}
+    void Value(const char*, float&) override {}
+    void Value(const char*, double&) override {}
+    void Value(const char*, std::string&) override {}
+    void Value(const char*, glm::vec2&) override {}
+    void Value(const char*, glm::vec3&) override {}
+    void Value(const char*, glm::vec4&) override {}
+    void Value(const char*, glm::quat&) override {}
+    void Value(const char*, nlohmann::json&) override {}
+    void Value(const char*, AnimationCurve&) override {}
+    void Enum(const char*, int&, EnumInfo) override {}
+    void AssetReference(const char*, const AssetSlot&) override {}
+    void Reference(const char*, const RefSlot& slot) override {
+        if (*slot.anchor) ++counts[slot.anchor->get()];
+    }
+    void List(const char*, ListSlot& list) override {
+        for (std::size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
+    }
+    void Record(const char*, RecordSlot& record) override { record.VisitFields(*this); }
+    void EventField(const char*, Event& event) override {
+        for (PersistentCall& call : event.PersistentCalls())
+            if (const void* anchor = call.target.Identity()) ++counts[static_cast<const ObjectAnchor*>(anchor)];
+    }
+    bool WantsValues() const override { return false; }
+};
+
+void ForEachNode(const SceneObject& root, const std::function<void(SceneObject&)>& visit) {
+    root.WalkDown(Search{true, true}, [&](const SceneObject& node) {
+        visit(const_cast<SceneObject&>(node));
+        return true;
+    });
+}
+
+// A component of the old root that other files refer to ("@path" names a
+// template's root or a component on it: a level list naming sections) and
+// the new version lacks; "" when there is none. Nodes below the root only the
+// file itself can name.
+std::string LostReferences(SceneObject& from, const std::vector<std::pair<Object*, Object*>>& pairs) {
+    AnchorCounter inside;
+    ForEachNode(from, [&](SceneObject& node) {
+        for (std::size_t i = 1; i < node.Components().size(); ++i) node.Components()[i]->Visit(inside);
+    });
+    std::unordered_set<const Object*> matched;
+    for (const auto& pair : pairs) matched.insert(pair.first);
+    auto heldOutside = [&](const Object& o) {
+        const long held = o.Anchor().use_count() - 1;  // the object's own
+        auto it = inside.counts.find(o.Anchor().get());
+        return held - (it == inside.counts.end() ? 0 : it->second) > 0;
+    };
+    for (const auto& c : from.Components())
+        if (!matched.count(c.get()) && heldOutside(*c))
+            return "components: the new version has no " + TypeRegistry::Instance().NameOf(*c) +
+                   " on its root, which other files refer to; keep it, or restart the game";
+    return "";
+}
+
+// Moves every reference held anywhere to a node or component of the old tree
+// over to its counterpart in `to`.
+void TakeOverReferences(const std::vector<std::pair<Object*, Object*>>& pairs, SceneObject& to) {
     std::vector<std::shared_ptr<ObjectAnchor>> previous;
     previous.reserve(pairs.size());
     for (auto& [oldObject, newObject] : pairs) previous.push_back(Object::HandOverReferences(*oldObject, *newObject));
@@ -76,12 +137,10 @@ void TakeOverReferences(SceneObject& from, SceneObject& to) {
     // them at the anchors the nodes hold now.
     std::vector<std::pair<const Object*, Object*>> self;
     std::vector<SceneObject*> nodes;
-    to.WalkDown(Search{true, true}, [&](const SceneObject& node) {
-        auto* n = const_cast<SceneObject*>(&node);
-        nodes.push_back(n);
-        self.emplace_back(n, n);
-        for (const auto& c : n->Components()) self.emplace_back(c.get(), c.get());
-        return true;
+    ForEachNode(to, [&](SceneObject& node) {
+        nodes.push_back(&node);
+        self.emplace_back(&node, &node);
+        for (const auto& c : node.Components()) self.emplace_back(c.get(), c.get());
     });
     std::sort(self.begin(), self.end());
     ReferenceRelinker relinker(self);
@@ -323,7 +382,13 @@ void AssetDatabase::ReplaceTemplate(const std::string& path, const nlohmann::jso
     SceneObject* old = templates_.at(path);
     std::set<std::string> instances;
     SceneObject* fresh = BuildTree(path, data, instances);
-    TakeOverReferences(*old, *fresh);
+    std::vector<std::pair<Object*, Object*>> pairs;
+    MatchTrees(*old, *fresh, pairs);
+    if (std::string lost = LostReferences(*old, pairs); !lost.empty()) {
+        store_.DestroyImmediate(fresh);
+        throw LoadError(FileOf(path) + ": " + lost);
+    }
+    TakeOverReferences(pairs, *fresh);
     templates_[path] = fresh;
     instances_[path] = std::move(instances);
     store_.DestroyImmediate(old);

@@ -123,9 +123,8 @@ TEST_F(AssetReload, ATemplateEditLeadsEveryReferenceToTheNewTree) {
 
 TEST_F(AssetReload, ABrokenEditKeepsTheLastGoodAndNamesFileAndField) {
     files.Write("t/Card", kCard);
-    files.Write("defs/Tuning", json{{"type", "ReloadDef"}, {"speed", 2}, {"prefab", "@t/Card"}});
-    const std::string goodCard = kCard.dump();
-    const std::string goodTuning = json{{"type", "ReloadDef"}, {"speed", 2}, {"prefab", "@t/Card"}}.dump();
+    const json goodTuning = {{"type", "ReloadDef"}, {"speed", 2}, {"prefab", "@t/Card"}, {"face", "@t/Card"}};
+    files.Write("defs/Tuning", goodTuning);
     std::shared_ptr<ReloadDef> tuning = db.Load<ReloadDef>("defs/Tuning");
     SceneObject* card = db.LoadTemplate("t/Card");
     Ref<Recorder> rootRecorder = card->GetComponent<Recorder>();
@@ -141,6 +140,8 @@ TEST_F(AssetReload, ABrokenEditKeepsTheLastGoodAndNamesFileAndField) {
         {"t/Card", R"({"name": "Card", "components": [{"type": "Recorder", "link": "@t/Nope"}]})",
          "t/Card.json: components[0](Recorder).link: cannot load template"},
         {"t/Card", R"({"name": "Card", "children": [{"instance": "@t/Card"}]})", "t/Card.json: children[0].instance"},
+        // defs/Tuning names the card's Recorder.
+        {"t/Card", R"({"name": "Card"})", "t/Card.json: components: the new version has no Recorder on its root"},
         {"defs/Tuning", R"({"type": "ReloadDef", "speed": 3, "counts": [1, "x"]})",
          "defs/Tuning.json: counts[1]: expected a whole number"},
         {"defs/Tuning", R"({"type": "ReloadDef", "prefab": "@t/Nope"})",
@@ -165,11 +166,12 @@ TEST_F(AssetReload, ABrokenEditKeepsTheLastGoodAndNamesFileAndField) {
         EXPECT_FLOAT_EQ(tuning->speed, 2.0f);
         EXPECT_EQ(tuning->counts, std::vector<int>{7});
         EXPECT_EQ(tuning->prefab.Get(), card);
-        files.Write("t/Card", goodCard);
+        EXPECT_EQ(tuning->face.Get(), rootRecorder.Get());
+        files.Write("t/Card", kCard);
         files.Write("defs/Tuning", goodTuning);
     }
     // Mended, it reloads.
-    files.Write("defs/Tuning", R"({"type": "ReloadDef", "speed": 4, "prefab": "@t/Card"})");
+    files.Write("defs/Tuning", R"({"type": "ReloadDef", "speed": 4, "prefab": "@t/Card", "face": "@t/Card"})");
     ReloadOk("defs/Tuning");
     EXPECT_FLOAT_EQ(tuning->speed, 4.0f);
 }

@@ -129,6 +129,8 @@ struct GameOptions {
     fs::path dataFolder;  // empty: a fresh one of the game's own
     // The default game (no cohort) unless told; nullopt lets a new player draw one.
     std::optional<std::string> cohort = std::string();
+    fs::path assetsFolder;  // empty: the shipped assets
+    bool watch = false;     // live reload of edited asset files
 };
 
 // The game on its own data folder, started and warmed up on the player's
@@ -141,7 +143,8 @@ public:
             options.dataFolder = ownFolder_->Path();
         }
         automation::HostOptions host;
-        host.assetsFolder = FD_SOURCE_DIR "/assets";
+        host.assetsFolder = options.assetsFolder.empty() ? fs::path(FD_SOURCE_DIR "/assets") : options.assetsFolder;
+        host.watch = options.watch;
         host.dataFolder = options.dataFolder;
         host.seed = options.seed;
         host.cohort = options.cohort;

@@ -59,13 +59,28 @@ std::vector<ReloadResult> AssetReloader::ReloadFiles(const std::vector<fs::path>
         } catch (...) {
             these = {ReloadResult{path, false, path + ".json: unknown error while reloading", ""}};
         }
-        for (ReloadResult& result : these) {
-            done.insert(result.path);
+        // The templates rebuilt with it are told in one line when they load
+        // (a pickup is copied by most sections); each that fails on its own.
+        ReloadResult told = these.front();
+        std::set<std::string> rebuilt;
+        for (std::size_t i = 1; i < these.size(); ++i)
+            if (these[i].ok) rebuilt.insert(these[i].path);
+        if (!rebuilt.empty()) {
+            std::string names;
+            for (const std::string& name : rebuilt) names += (names.empty() ? "" : ", ") + name;
+            told.note += "; rebuilt with it: " + names;
+        }
+        for (std::size_t i = 0; i < these.size(); ++i) {
+            const ReloadResult& result = i == 0 ? told : these[i];
+            if (i > 0 && result.ok) continue;
             if (result.ok)
                 Log::Info("Reloaded " + result.path + ".json: " + result.note);
             else
                 Log::Error("Not reloaded, the last good version stays: " + result.error);
             Remember(result);
+        }
+        for (ReloadResult& result : these) {
+            done.insert(result.path);
             results.push_back(std::move(result));
         }
     }

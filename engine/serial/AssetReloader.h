@@ -29,11 +29,13 @@ public:
     bool Start(std::string* why);
     bool Running() const { return watcher_.Running(); }
 
-    // Reloads what changed since the last call; never throws.
+    // Reloads what changed since the last call; never throws. One result per
+    // file reloaded, the templates rebuilt with it included.
     std::vector<ReloadResult> Poll();
     // Reloads these files (under the assets folder) now, as Poll does.
     std::vector<ReloadResult> ReloadFiles(const std::vector<std::filesystem::path>& files);
-    // The latest results, newest last.
+    // The latest results, newest last: one per edited file (its note names
+    // the templates rebuilt with it), and one per such template that failed.
     const std::vector<ReloadResult>& Recent() const { return recent_; }
 
     // The running one (started, not yet destroyed), null without --watch.

@@ -144,6 +144,31 @@ TEST_F(AssetReloaderTest, PollReloadsASaveAndLogsTheOutcome) {
     EXPECT_EQ(AssetReloader::Active(), nullptr);
 }
 
+TEST_F(AssetReloaderTest, TemplatesRebuiltWithAnEditShareItsLineUnlessTheyFail) {
+    const std::string recorder = R"("components": [{"type": "Recorder"}])";
+    files.Write("t/Card", R"({"name": "Card", )" + recorder + R"(, "children": [{"name": "Face", )" + recorder + "}]}");
+    ASSERT_TRUE(db.Reload("t/Card").front().ok);
+    files.Write("t/Deck", R"({"name": "Deck", "children": [{"instance": "@t/Card"}]})");
+    files.Write("t/Hand", R"({"name": "Hand", "children": [{"instance": "@t/Card"}]})");
+    files.Write("t/Pin", R"({"instance": "@t/Card", "set": {"Face:Recorder": {"tag": "pin"}}})");
+    for (const char* path : {"t/Deck", "t/Hand", "t/Pin"}) db.LoadTemplate(path);
+    LogCapture log;
+    AssetReloader reloader(db);
+
+    // A card without its face: the copy that sets the face cannot be rebuilt.
+    files.Write("t/Card", R"({"name": "Card", )" + recorder + "}");
+    std::vector<ReloadResult> results = reloader.ReloadFiles({files.FileOf("t/Card")});
+    EXPECT_EQ(results.size(), 4u);
+    ASSERT_EQ(reloader.Recent().size(), 2u);
+    EXPECT_TRUE(reloader.Recent()[0].ok);
+    EXPECT_NE(reloader.Recent()[0].note.find("rebuilt with it: t/Deck, t/Hand"), std::string::npos)
+        << reloader.Recent()[0].note;
+    EXPECT_EQ(reloader.Recent()[1].path, "t/Pin");
+    EXPECT_FALSE(reloader.Recent()[1].ok);
+    EXPECT_EQ(log.Count(LogLevel::Info), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "t/Pin.json: set.Face:Recorder: no such component"));
+}
+
 TEST_F(AssetReloaderTest, RecentKeepsTheLatestResults) {
     LogCapture quiet;
     AssetReloader reloader(db);

@@ -61,15 +61,23 @@ std::vector<ReloadResult> AssetReloader::ReloadFiles(const std::vector<fs::path>
         }
         // The templates rebuilt with it are told in one line when they load
         // (a pickup is copied by most sections); each that fails on its own.
+        // Those whose outcome differs (the game scene, only checked) say theirs.
         ReloadResult told = these.front();
         std::set<std::string> rebuilt;
-        for (std::size_t i = 1; i < these.size(); ++i)
-            if (these[i].ok) rebuilt.insert(these[i].path);
+        std::string others;
+        for (std::size_t i = 1; i < these.size(); ++i) {
+            if (!these[i].ok) continue;
+            if (these[i].note == told.note)
+                rebuilt.insert(these[i].path);
+            else
+                others += "; " + these[i].path + ": " + these[i].note;
+        }
         if (!rebuilt.empty()) {
             std::string names;
             for (const std::string& name : rebuilt) names += (names.empty() ? "" : ", ") + name;
             told.note += "; rebuilt with it: " + names;
         }
+        told.note += others;
         for (std::size_t i = 0; i < these.size(); ++i) {
             const ReloadResult& result = i == 0 ? told : these[i];
             if (i > 0 && result.ok) continue;

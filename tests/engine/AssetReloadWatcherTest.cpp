@@ -152,17 +152,21 @@ TEST_F(AssetReloaderTest, TemplatesRebuiltWithAnEditShareItsLineUnlessTheyFail) 
     files.Write("t/Hand", R"({"name": "Hand", "children": [{"instance": "@t/Card"}]})");
     files.Write("t/Pin", R"({"instance": "@t/Card", "set": {"Face:Recorder": {"tag": "pin"}}})");
     for (const char* path : {"t/Deck", "t/Hand", "t/Pin"}) db.LoadTemplate(path);
+    files.Write("scenes/Main", R"({"name": "Main", "children": [{"instance": "@t/Card"}]})");
+    Scene scene;
+    db.LoadScene("scenes/Main", scene);
     LogCapture log;
     AssetReloader reloader(db);
 
     // A card without its face: the copy that sets the face cannot be rebuilt.
     files.Write("t/Card", R"({"name": "Card", )" + recorder + "}");
     std::vector<ReloadResult> results = reloader.ReloadFiles({files.FileOf("t/Card")});
-    EXPECT_EQ(results.size(), 4u);
+    EXPECT_EQ(results.size(), 5u);
     ASSERT_EQ(reloader.Recent().size(), 2u);
     EXPECT_TRUE(reloader.Recent()[0].ok);
-    EXPECT_NE(reloader.Recent()[0].note.find("rebuilt with it: t/Deck, t/Hand"), std::string::npos)
-        << reloader.Recent()[0].note;
+    const std::string& note = reloader.Recent()[0].note;
+    EXPECT_NE(note.find("rebuilt with it: t/Deck, t/Hand;"), std::string::npos) << note;
+    EXPECT_NE(note.find("scenes/Main: checked, not replaced"), std::string::npos) << note;
     EXPECT_EQ(reloader.Recent()[1].path, "t/Pin");
     EXPECT_FALSE(reloader.Recent()[1].ok);
     EXPECT_EQ(log.Count(LogLevel::Info), 1u);

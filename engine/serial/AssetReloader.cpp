@@ -47,52 +47,76 @@ std::vector<ReloadResult> AssetReloader::Poll() {
 
 std::vector<ReloadResult> AssetReloader::ReloadFiles(const std::vector<fs::path>& files) {
     std::vector<ReloadResult> results;
-    std::set<std::string> done;  // rebuilt already this time, as a copy of another one
+    std::set<std::string> done;  // reloaded already this time, maybe as a copy of another one
     for (const fs::path& file : files) {
         const std::string path = AssetPathOf(db_.Root(), file);
-        if (path.empty() || done.count(path)) continue;
-        std::vector<ReloadResult> these;
-        try {
-            these = db_.Reload(path);
-        } catch (const std::exception& e) {
-            these = {ReloadResult{path, false, path + ".json: " + e.what(), ""}};
-        } catch (...) {
-            these = {ReloadResult{path, false, path + ".json: unknown error while reloading", ""}};
-        }
-        // The templates rebuilt with it are told in one line when they load
-        // (a pickup is copied by most sections); each that fails on its own.
-        // Those whose outcome differs (the game scene, only checked) say theirs.
-        ReloadResult told = these.front();
-        std::set<std::string> rebuilt;
-        std::string others;
-        for (std::size_t i = 1; i < these.size(); ++i) {
-            if (!these[i].ok) continue;
-            if (these[i].note == told.note)
-                rebuilt.insert(these[i].path);
-            else
-                others += "; " + these[i].path + ": " + these[i].note;
-        }
-        if (!rebuilt.empty()) {
-            std::string names;
-            for (const std::string& name : rebuilt) names += (names.empty() ? "" : ", ") + name;
-            told.note += "; rebuilt with it: " + names;
-        }
-        told.note += others;
-        for (std::size_t i = 0; i < these.size(); ++i) {
-            const ReloadResult& result = i == 0 ? told : these[i];
-            if (i > 0 && result.ok) continue;
-            if (result.ok)
-                Log::Info("Reloaded " + result.path + ".json: " + result.note);
-            else
-                Log::Error("Not reloaded, the last good version stays: " + result.error);
-            Remember(result);
-        }
-        for (ReloadResult& result : these) {
-            done.insert(result.path);
-            results.push_back(std::move(result));
-        }
+        if (!path.empty() && !done.count(path)) ReloadPath(path, done, results);
     }
+    // A file refused because it named one that did not load (not written
+    // yet, or broken) is tried again once that one has come in.
+    std::vector<std::string> retry;
+    for (const auto& [path, error] : failing_) {
+        if (done.count(path)) continue;
+        for (const ReloadResult& r : results)
+            if (r.ok && error.find(r.path + ".json") != std::string::npos) {
+                retry.push_back(path);
+                break;
+            }
+    }
+    for (const std::string& path : retry) ReloadPath(path, done, results);
     return results;
+}
+
+void AssetReloader::ReloadPath(const std::string& path, std::set<std::string>& done,
+                               std::vector<ReloadResult>& results) {
+    std::vector<ReloadResult> these;
+    try {
+        these = db_.Reload(path);
+    } catch (const std::exception& e) {
+        these = {ReloadResult{path, false, path + ".json: " + e.what(), ""}};
+    } catch (...) {
+        these = {ReloadResult{path, false, path + ".json: unknown error while reloading", ""}};
+    }
+    Tell(these);
+    for (ReloadResult& result : these) {
+        if (result.ok)
+            failing_.erase(result.path);
+        else
+            failing_[result.path] = result.error;
+        done.insert(result.path);
+        results.push_back(std::move(result));
+    }
+}
+
+void AssetReloader::Tell(const std::vector<ReloadResult>& these) {
+    // The templates rebuilt with a file are told in its line when they load
+    // (a pickup is copied by most sections), each that fails in a line of its
+    // own; those whose outcome differs (the game scene, only checked) say theirs.
+    ReloadResult told = these.front();
+    std::set<std::string> rebuilt;
+    std::string others;
+    for (std::size_t i = 1; i < these.size(); ++i) {
+        if (!these[i].ok) continue;
+        if (these[i].note == told.note)
+            rebuilt.insert(these[i].path);
+        else
+            others += "; " + these[i].path + ": " + these[i].note;
+    }
+    if (!rebuilt.empty()) {
+        std::string names;
+        for (const std::string& name : rebuilt) names += (names.empty() ? "" : ", ") + name;
+        told.note += "; rebuilt with it: " + names;
+    }
+    told.note += others;
+    for (std::size_t i = 0; i < these.size(); ++i) {
+        const ReloadResult& result = i == 0 ? told : these[i];
+        if (i > 0 && result.ok) continue;
+        if (result.ok)
+            Log::Info("Reloaded " + result.path + ".json: " + result.note);
+        else
+            Log::Error("Not reloaded, the last good version stays: " + result.error);
+        Remember(result);
+    }
 }
 
 void AssetReloader::Remember(const ReloadResult& result) {

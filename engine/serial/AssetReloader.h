@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,8 @@ public:
     // Reloads what changed since the last call; never throws. One result per
     // file reloaded, the templates rebuilt with it included.
     std::vector<ReloadResult> Poll();
-    // Reloads these files (under the assets folder) now, as Poll does.
+    // Reloads these files (under the assets folder) now, as Poll does, then
+    // those refused earlier for naming one of them.
     std::vector<ReloadResult> ReloadFiles(const std::vector<std::filesystem::path>& files);
     // The latest results, newest last: one per edited file (its note names
     // the templates rebuilt with it), and one per such template that failed.
@@ -46,11 +49,15 @@ public:
     static std::string AssetPathOf(const std::filesystem::path& root, const std::filesystem::path& file);
 
 private:
+    void ReloadPath(const std::string& path, std::set<std::string>& done, std::vector<ReloadResult>& results);
+    // To the log and Recent().
+    void Tell(const std::vector<ReloadResult>& these);
     void Remember(const ReloadResult& result);
 
     AssetDatabase& db_;
     FileWatcher watcher_;
     std::vector<ReloadResult> recent_;
+    std::map<std::string, std::string> failing_;  // path -> its last error, until it reloads
 };
 
 }  // namespace engine

@@ -173,6 +173,24 @@ TEST_F(AssetReloaderTest, TemplatesRebuiltWithAnEditShareItsLineUnlessTheyFail) 
     EXPECT_TRUE(log.Contains(LogLevel::Error, "t/Pin.json: set.Face:Recorder: no such component"));
 }
 
+TEST_F(AssetReloaderTest, AFileRefusedForNamingAMissingOneLoadsWhenThatOneComesIn) {
+    LogCapture log;
+    AssetReloader reloader(db);
+    files.Write("t/Card", R"({"name": "Card", "components": [{"type": "Recorder", "value": 3, "link": "@t/Later"}]})");
+    ASSERT_FALSE(reloader.ReloadFiles({files.FileOf("t/Card")}).front().ok);
+    EXPECT_EQ(card->value, 1);
+
+    files.Write("t/Later", R"({"name": "Later"})");
+    std::vector<ReloadResult> results = reloader.ReloadFiles({files.FileOf("t/Later")});
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].path, "t/Card");
+    EXPECT_TRUE(results[1].ok) << results[1].error;
+    EXPECT_EQ(card->value, 3);
+    EXPECT_EQ(card->link.Get(), &db.LoadTemplate("t/Later")->GetTransform());
+    // Once in, it is not tried again.
+    EXPECT_EQ(reloader.ReloadFiles({files.FileOf("t/Later")}).size(), 1u);
+}
+
 TEST_F(AssetReloaderTest, RecentKeepsTheLatestResults) {
     LogCapture quiet;
     AssetReloader reloader(db);

@@ -1,6 +1,5 @@
 #include "engine/serial/AssetReloader.h"
 
-#include <algorithm>
 #include <exception>
 #include <set>
 

@@ -9,6 +9,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/serial/AssetDatabase.h"
+#include "engine/serial/AssetReloader.h"
 #include "engine/serial/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "game/ambiance/AmbianceController.h"
@@ -65,6 +66,18 @@ GameHost::GameHost(const HostOptions& options) {
     menus_ = scene_->FindFirst<toolkit::UIMenusController>();
     for (toolkit::UIFakeVideoAd* ad : scene_->FindAll<toolkit::UIFakeVideoAd>(engine::Search{true, true})) ads_.push_back(ad);
     if (!app_) engine::Log::Error("The game scene has no AppController");
+    if (options.watch) StartWatching(assets);
+}
+
+void GameHost::StartWatching(engine::AssetDatabase& assets) {
+    reloader_ = std::make_unique<engine::AssetReloader>(assets);
+    std::string why;
+    if (!reloader_->Start(&why)) {
+        engine::Log::Warning("--watch: " + why + "; the game goes on without live reload");
+        reloader_.reset();
+        return;
+    }
+    engine::Log::Info("Watching " + assets.Root().string() + " for edited assets");
 }
 
 void GameHost::InstallCohortService(const HostOptions& options, engine::AssetDatabase& assets) {
@@ -90,11 +103,13 @@ void GameHost::InstallCohortService(const HostOptions& options, engine::AssetDat
 }
 
 GameHost::~GameHost() {
+    reloader_.reset();
     backend_.reset();
     scene_.reset();
 }
 
 void GameHost::RunFrame() {
+    if (reloader_) reloader_->Poll();
     if (frameRunner_)
         frameRunner_();
     else
@@ -102,9 +117,9 @@ void GameHost::RunFrame() {
 }
 
 int GameHost::RunFrames(int frames) {
-    if (!frameRunner_) return backend_->RunFrames(frames);
+    if (!frameRunner_ && !reloader_) return backend_->RunFrames(frames);
     int run = 0;
-    for (; run < frames && !backend_->QuitRequested(); ++run) frameRunner_();
+    for (; run < frames && !backend_->QuitRequested(); ++run) RunFrame();
     return run;
 }
 

@@ -26,6 +26,7 @@ class UIMenusController;
 
 namespace engine {
 class AssetDatabase;
+class AssetReloader;
 }  // namespace engine
 
 namespace automation {
@@ -47,6 +48,8 @@ struct HostOptions {
     bool ads = true;   // false: no ad is ever available
     bool dev = false;  // a development run (engine::Application::IsEditor): the debug panel needs no password
     std::string scenePath = "scenes/Game";
+    // Reload edited asset files between frames (designers' live reload).
+    bool watch = false;
 };
 
 // The whole game in one object: types registered, the game scene loaded into
@@ -70,6 +73,7 @@ public:
     game::CoreController* Core() const;
 
     // One frame: the frame runner's when one is set, else the headless clock's.
+    // With watch on, edited asset files are reloaded first.
     void RunFrame();
     // Runs frames until `frames` have passed or the application asked to
     // quit; returns the frames run.
@@ -94,12 +98,17 @@ public:
     bool AdShown() const;
     nlohmann::json StateJson() const;
 
+    // The live reload of --watch; null when off or when it could not start.
+    engine::AssetReloader* Reloader() const { return reloader_.get(); }
+
 private:
     static void InstallCohortService(const HostOptions& options, engine::AssetDatabase& assets);
+    void StartWatching(engine::AssetDatabase& assets);
 
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<engine::HeadlessBackend> backend_;
     std::function<void()> frameRunner_;
+    std::unique_ptr<engine::AssetReloader> reloader_;
     engine::Ref<game::AppController> app_;
     // Found once: a search of the whole scene every frame costs more than the frame.
     engine::Ref<toolkit::UIMenusController> menus_;

@@ -50,7 +50,7 @@ const char* Options::Usage() {
     return "usage: fortune-dash [--headless] [--autoplay] [--levels N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
            "                    [--control] [--cohort NAME] [--size WxH] [--screenshot FILE --after SECONDS]\n"
            "                    [--report FILE] [--lang CODE] [--ads none|simulated]\n"
-           "                    [--skill 0..1] [--dev] [--inspect NODE[:Component.field[=TEXT]]]\n"
+           "                    [--skill 0..1] [--dev] [--watch] [--inspect NODE[:Component.field[=TEXT]]]\n"
            "  F1 in the window opens the inspector; --inspect opens it at start on that node\n"
            "  (its scene path, such as Game/Run/Dynamic/Character), puts that field in a typing\n"
            "  box and types TEXT into it\n";
@@ -75,6 +75,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             o.control = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--levels") {

@@ -26,6 +26,7 @@ struct Options {
     float skill = 1.0f;  // the bot's: 1 the tireless player, 0.5 a casual person, 0 a loser
     bool dev = false;    // a development run: the debug panel opens without its password
     std::string inspect;  // windowed: open the inspector at start on NODE[:Component.field[=TEXT]]
+    bool watch = false;  // reload edited asset files while the game runs
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and sets `error`.

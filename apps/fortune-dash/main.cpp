@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
     host.lang = options->lang;
     host.ads = options->ads;
     host.dev = options->dev;
+    host.watch = options->watch;
 
     std::unique_ptr<engine::SdlGlBackend> window;
     if (!options->headless) {

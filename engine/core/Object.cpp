@@ -17,6 +17,15 @@ void Object::Kill() {
     if (anchor_) anchor_->object = nullptr;
 }
 
+std::shared_ptr<ObjectAnchor> Object::HandOverReferences(Object& from, Object& to) {
+    std::shared_ptr<ObjectAnchor> previous = std::move(to.anchor_);
+    to.anchor_ = std::move(from.anchor_);
+    to.anchor_->object = &to;
+    from.anchor_ = std::make_shared<ObjectAnchor>();
+    from.anchor_->object = &from;
+    return previous;
+}
+
 const std::string& Object::DisplayName() const {
     static const std::string empty;
     return empty;

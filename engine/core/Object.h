@@ -35,6 +35,13 @@ public:
 
     virtual const std::string& DisplayName() const;
 
+    // A reloaded template's node takes the place of its predecessor: every
+    // reference to `from` reads `to` from now on, and `from` gets an anchor of
+    // its own for the rest of its life. Returns `to`'s previous anchor, still
+    // reading `to`, so that references inside `to`'s own tree can be moved over
+    // before the caller cuts it.
+    static std::shared_ptr<ObjectAnchor> HandOverReferences(Object& from, Object& to);
+
 protected:
     // Cuts every reference: called just before the memory goes away.
     void Kill();

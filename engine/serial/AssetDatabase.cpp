@@ -1,14 +1,19 @@
 #include "engine/serial/AssetDatabase.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <typeinfo>
 
 #include "engine/physics/Layers.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Log.h"
 #include "engine/serial/AssetLinkCutter.h"
+#include "engine/serial/FieldTape.h"
 #include "engine/serial/JsonReader.h"
 #include "engine/serial/JsonText.h"
+#include "engine/serial/ReferenceRelinker.h"
 #include "engine/serial/TypeRegistry.h"
 
 namespace engine {
@@ -30,6 +35,124 @@ bool IsNodeKey(const std::string& key) {
     return std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) != std::end(kNodeKeys);
 }
 
+// Pairs each node and component of a template's old tree with its
+// counterpart in the new one: children by name (and rank among siblings of
+// that name), components by type (and rank among components of that type).
+void MatchTrees(SceneObject& from, SceneObject& to, std::vector<std::pair<Object*, Object*>>& pairs) {
+    pairs.emplace_back(&from, &to);
+    const auto& fromComponents = from.Components();
+    const auto& toComponents = to.Components();
+    for (std::size_t i = 0; i < fromComponents.size(); ++i) {
+        const std::type_info& type = typeid(*fromComponents[i]);
+        std::size_t rank = 0;
+        for (std::size_t j = 0; j < i; ++j)
+            if (typeid(*fromComponents[j]) == type) ++rank;
+        for (const auto& candidate : toComponents)
+            if (typeid(*candidate) == type && rank-- == 0) {
+                pairs.emplace_back(fromComponents[i].get(), candidate.get());
+                break;
+            }
+    }
+    const std::vector<Transform*>& fromChildren = from.GetTransform().Children();
+    const std::vector<Transform*>& toChildren = to.GetTransform().Children();
+    for (std::size_t i = 0; i < fromChildren.size(); ++i) {
+        const std::string& name = fromChildren[i]->Owner().Name();
+        std::size_t rank = 0;
+        for (std::size_t j = 0; j < i; ++j)
+            if (fromChildren[j]->Owner().Name() == name) ++rank;
+        for (Transform* candidate : toChildren)
+            if (candidate->Owner().Name() == name && rank-- == 0) {
+                MatchTrees(fromChildren[i]->Owner(), candidate->Owner(), pairs);
+                break;
+            }
+    }
+}
+
+// Counts the references a tree holds to each object (by anchor).
+class AnchorCounter final : public FieldVisitor {
+public:
+    std::unordered_map<const ObjectAnchor*, long> counts;
+
+    void Value(const char*, bool&) override {}
+    void Value(const char*, int&) override {}
+    void Value(const char*, std::int64_t&) override {}
+    void Value(const char*, float&) override {}
+    void Value(const char*, double&) override {}
+    void Value(const char*, std::string&) override {}
+    void Value(const char*, glm::vec2&) override {}
+    void Value(const char*, glm::vec3&) override {}
+    void Value(const char*, glm::vec4&) override {}
+    void Value(const char*, glm::quat&) override {}
+    void Value(const char*, nlohmann::json&) override {}
+    void Value(const char*, AnimationCurve&) override {}
+    void Enum(const char*, int&, EnumInfo) override {}
+    void AssetReference(const char*, const AssetSlot&) override {}
+    void Reference(const char*, const RefSlot& slot) override {
+        if (*slot.anchor) ++counts[slot.anchor->get()];
+    }
+    void List(const char*, ListSlot& list) override {
+        for (std::size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
+    }
+    void Record(const char*, RecordSlot& record) override { record.VisitFields(*this); }
+    void EventField(const char*, Event& event) override {
+        for (PersistentCall& call : event.PersistentCalls())
+            if (const void* anchor = call.target.Identity()) ++counts[static_cast<const ObjectAnchor*>(anchor)];
+    }
+    bool WantsValues() const override { return false; }
+};
+
+void ForEachNode(const SceneObject& root, const std::function<void(SceneObject&)>& visit) {
+    root.WalkDown(Search{true, true}, [&](const SceneObject& node) {
+        visit(const_cast<SceneObject&>(node));
+        return true;
+    });
+}
+
+// A component of the old root that other files refer to ("@path" names a
+// template's root or a component on it: a level list naming sections) and
+// the new version lacks; "" when there is none. Nodes below the root only the
+// file itself can name.
+std::string LostReferences(SceneObject& from, const std::vector<std::pair<Object*, Object*>>& pairs) {
+    AnchorCounter inside;
+    ForEachNode(from, [&](SceneObject& node) {
+        for (std::size_t i = 1; i < node.Components().size(); ++i) node.Components()[i]->Visit(inside);
+    });
+    std::unordered_set<const Object*> matched;
+    for (const auto& pair : pairs) matched.insert(pair.first);
+    auto heldOutside = [&](const Object& o) {
+        const long held = o.Anchor().use_count() - 1;  // the object's own
+        auto it = inside.counts.find(o.Anchor().get());
+        return held - (it == inside.counts.end() ? 0 : it->second) > 0;
+    };
+    for (const auto& c : from.Components())
+        if (!matched.count(c.get()) && heldOutside(*c))
+            return "components: the new version has no " + TypeRegistry::Instance().NameOf(*c) +
+                   " on its root, which other files refer to; keep it, or restart the game";
+    return "";
+}
+
+// Moves every reference held anywhere to a node or component of the old tree
+// over to its counterpart in `to`.
+void TakeOverReferences(const std::vector<std::pair<Object*, Object*>>& pairs, SceneObject& to) {
+    std::vector<std::shared_ptr<ObjectAnchor>> previous;
+    previous.reserve(pairs.size());
+    for (auto& [oldObject, newObject] : pairs) previous.push_back(Object::HandOverReferences(*oldObject, *newObject));
+    // Links inside the new tree were made to its nodes' first anchors: point
+    // them at the anchors the nodes hold now.
+    std::vector<std::pair<const Object*, Object*>> self;
+    std::vector<SceneObject*> nodes;
+    ForEachNode(to, [&](SceneObject& node) {
+        nodes.push_back(&node);
+        self.emplace_back(&node, &node);
+        for (const auto& c : node.Components()) self.emplace_back(c.get(), c.get());
+    });
+    std::sort(self.begin(), self.end());
+    ReferenceRelinker relinker(self);
+    for (SceneObject* node : nodes)
+        for (std::size_t i = 1; i < node->Components().size(); ++i) node->Components()[i]->Visit(relinker);
+    for (auto& anchor : previous) anchor->object = nullptr;
+}
+
 }  // namespace
 
 AssetDatabase::AssetDatabase() = default;
@@ -48,6 +171,9 @@ void AssetDatabase::Clear() {
     assets_.clear();
     loading_.clear();
     failed_.clear();
+    instances_.clear();
+    scenes_.clear();
+    added_.clear();
 }
 
 std::string AssetDatabase::FileOf(const std::string& path) const { return path + ".json"; }
@@ -79,10 +205,13 @@ std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& path) {
 
 std::shared_ptr<Asset> AssetDatabase::AddAsset(const std::string& path, const nlohmann::json& data) {
     assets_.erase(path);
-    return BuildAsset(path, data);
+    added_.erase(path);
+    std::shared_ptr<Asset> asset = BuildAsset(path, data);
+    added_[path] = data;
+    return asset;
 }
 
-std::shared_ptr<Asset> AssetDatabase::BuildAsset(const std::string& path, const nlohmann::json& data) {
+std::shared_ptr<Asset> AssetDatabase::BuildAsset(const std::string& path, const nlohmann::json& data, bool aside) {
     ReadContext context;
     context.file = FileOf(path);
     context.assets = this;
@@ -98,10 +227,10 @@ std::shared_ptr<Asset> AssetDatabase::BuildAsset(const std::string& path, const 
     }
     std::shared_ptr<Asset> asset = type->create();
     asset->path_ = path;
-    assets_[path] = asset;  // visible to references back to it while it loads
+    if (!aside) assets_[path] = asset;  // visible to references back to it while it loads
     // A refused asset leaves the database and lets go of what it names.
     auto forget = [&] {
-        assets_.erase(path);
+        if (!aside) assets_.erase(path);
         AssetLinkCutter cutter;
         asset->Visit(cutter);
     };
@@ -123,6 +252,8 @@ std::shared_ptr<Asset> AssetDatabase::BuildAsset(const std::string& path, const 
 }
 
 SceneObject* AssetDatabase::LoadTemplate(const std::string& path) {
+    // While a new version of a template is read, the old one is still listed.
+    if (loading_.count(path)) throw LoadError(FileOf(path) + ": the template includes itself");
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
     if (failed_.count(path)) throw LoadError(FileOf(path) + " is broken (reported above)");
     try {
@@ -137,16 +268,30 @@ SceneObject* AssetDatabase::AddTemplate(const std::string& path, const nlohmann:
     if (auto it = templates_.find(path); it != templates_.end()) {
         store_.DestroyImmediate(it->second);
         templates_.erase(it);
+        instances_.erase(path);
     }
-    return BuildTemplate(path, data);
+    added_.erase(path);
+    SceneObject* root = BuildTemplate(path, data);
+    added_[path] = data;
+    return root;
 }
 
 SceneObject* AssetDatabase::LoadScene(const std::string& path, Scene& target) {
     SceneObject* root = LoadTemplate(path);
+    scenes_.insert(path);
     return target.Instantiate(*root, nullptr);
 }
 
 SceneObject* AssetDatabase::BuildTemplate(const std::string& path, const nlohmann::json& data) {
+    std::set<std::string> instances;
+    SceneObject* root = BuildTree(path, data, instances);
+    templates_[path] = root;
+    instances_[path] = std::move(instances);
+    return root;
+}
+
+SceneObject* AssetDatabase::BuildTree(const std::string& path, const nlohmann::json& data,
+                                      std::set<std::string>& instances) {
     if (loading_.count(path)) throw LoadError(FileOf(path) + ": the template includes itself");
     loading_.insert(path);
     ReadContext context;
@@ -156,27 +301,129 @@ SceneObject* AssetDatabase::BuildTemplate(const std::string& path, const nlohman
     try {
         root = BuildNode(data, "", nullptr, context, nullptr);
         if (root) {
-            templates_[path] = root;
             context.ResolvePending();
             if (context.errors.empty()) CheckComponents(context);
         }
     } catch (...) {
         loading_.erase(path);
-        if (root) {
-            templates_.erase(path);
-            store_.DestroyImmediate(root);
-        }
+        if (root) store_.DestroyImmediate(root);
         throw;
     }
     loading_.erase(path);
     if (!context.errors.empty()) {
-        if (root) {
-            templates_.erase(path);
-            store_.DestroyImmediate(root);
-        }
+        if (root) store_.DestroyImmediate(root);
         context.ThrowIfFailed();
     }
+    instances = std::move(context.instances);
     return root;
+}
+
+// ---------------------------------------------------------------- reload
+
+std::set<std::string> AssetDatabase::InstancesOf(const std::string& path) const {
+    auto it = instances_.find(path);
+    return it == instances_.end() ? std::set<std::string>{} : it->second;
+}
+
+nlohmann::json AssetDatabase::SourceOf(const std::string& path) const {
+    if (auto it = added_.find(path); it != added_.end()) return it->second;
+    if (IsSafeAssetPath(path) && !std::filesystem::exists(root_ / (path + ".json")))
+        throw LoadError(FileOf(path) + ": the file is gone; the last good version stays in use");
+    return ReadFile(path);
+}
+
+std::vector<ReloadResult> AssetDatabase::Reload(const std::string& path) {
+    std::vector<ReloadResult> results{ReloadOne(path)};
+    const bool replacedTemplate = results.front().ok && templates_.count(path) && !scenes_.count(path);
+    if (replacedTemplate)
+        for (const std::string& dependent : DependentsInBuildOrder(path)) results.push_back(ReloadOne(dependent));
+    return results;
+}
+
+ReloadResult AssetDatabase::ReloadOne(const std::string& path) {
+    ReloadResult result;
+    result.path = path;
+    // A file that failed before may load now; the next look-up tries again.
+    failed_.erase(path);
+    try {
+        if (assets_.count(path)) {
+            ReplaceAsset(path, SourceOf(path));
+            result.note = "everything using it sees the new values now";
+        } else if (scenes_.count(path)) {
+            std::set<std::string> unused;
+            store_.DestroyImmediate(BuildTree(path, SourceOf(path), unused));
+            result.note = "checked, not replaced: the game scene already runs, this edit takes effect at the next start";
+        } else if (templates_.count(path)) {
+            ReplaceTemplate(path, SourceOf(path));
+            result.note = "copies made from now on use it, copies already made stay as they are";
+        } else {
+            result.note = "not in use yet, read when first needed";
+        }
+        result.ok = true;
+    } catch (const LoadError& e) {
+        result.error = e.what();
+    }
+    return result;
+}
+
+void AssetDatabase::ReplaceAsset(const std::string& path, const nlohmann::json& data) {
+    std::shared_ptr<Asset> current = assets_.at(path);
+    std::shared_ptr<Asset> fresh = BuildAsset(path, data, true);
+    if (typeid(*fresh) != typeid(*current)) {
+        const TypeRegistry::AssetType* type = TypeRegistry::Instance().FindAsset(std::type_index(typeid(*current)));
+        throw LoadError(FileOf(path) + ": type: expected '" + (type ? type->name : std::string("?")) +
+                        "' as before; a reload cannot change an asset's type, restart the game for that");
+    }
+    FieldTape before, after;
+    before.Take(*current);
+    after.Take(*fresh);
+    after.PlayOnto(*current);
+    // Rules that depend on the object's identity (a group that would become
+    // its own parent) only show on the shared object itself.
+    AssetProblems problems;
+    current->AfterLoad(problems);
+    if (!problems.items.empty()) {
+        before.PlayOnto(*current);
+        AssetProblems again;
+        current->AfterLoad(again);
+        ReadContext context;
+        context.file = FileOf(path);
+        for (auto& [field, what] : problems.items) context.Fail(field, what);
+        context.ThrowIfFailed();
+    }
+}
+
+void AssetDatabase::ReplaceTemplate(const std::string& path, const nlohmann::json& data) {
+    SceneObject* old = templates_.at(path);
+    std::set<std::string> instances;
+    SceneObject* fresh = BuildTree(path, data, instances);
+    std::vector<std::pair<Object*, Object*>> pairs;
+    MatchTrees(*old, *fresh, pairs);
+    if (std::string lost = LostReferences(*old, pairs); !lost.empty()) {
+        store_.DestroyImmediate(fresh);
+        throw LoadError(FileOf(path) + ": " + lost);
+    }
+    TakeOverReferences(pairs, *fresh);
+    templates_[path] = fresh;
+    instances_[path] = std::move(instances);
+    store_.DestroyImmediate(old);
+}
+
+std::vector<std::string> AssetDatabase::DependentsInBuildOrder(const std::string& path) const {
+    // Depth first along "is copied by"; the reverse of the finishing order
+    // puts every template after all the templates it copies.
+    std::vector<std::string> finished;
+    std::set<std::string> seen{path};
+    std::function<void(const std::string&)> visit = [&](const std::string& source) {
+        for (const auto& [candidate, sources] : instances_)
+            if (sources.count(source) && templates_.count(candidate) && seen.insert(candidate).second) {
+                visit(candidate);
+                finished.push_back(candidate);
+            }
+    };
+    visit(path);
+    std::reverse(finished.begin(), finished.end());
+    return finished;
 }
 
 void AssetDatabase::CheckComponents(ReadContext& context) {
@@ -251,6 +498,7 @@ SceneObject* AssetDatabase::BuildNode(const nlohmann::json& node, const std::str
             return nullptr;
         }
         std::string sourcePath = ref.get<std::string>().substr(1);
+        context.instances.insert(sourcePath);
         SceneObject* source = nullptr;
         try {
             source = LoadTemplate(sourcePath);

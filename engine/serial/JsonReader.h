@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct ReadContext {
     std::vector<PendingCall> pendingCalls;
     // Components read from this file, with their field path, for their template checks.
     std::vector<std::pair<Component*, std::string>> readComponents;
+    // Templates this file copies with "instance": a reload of one rebuilds this one too.
+    std::set<std::string> instances;
 
     void Fail(const std::string& fieldPath, const std::string& what);
     // Links the pending "#path" references; errors go to `errors`.

@@ -14,7 +14,7 @@ std::optional<app::Options> Parse(std::vector<std::string> args, std::string* er
 TEST(OptionsTest, ReadsEveryOption) {
     auto o = Parse({"--headless", "--autoplay", "--levels", "20", "--seed", "4000000000", "--data-dir", "/tmp/d",
                     "--assets", "a", "--cohort", "no_break", "--size", "720x1280", "--report", "r.jsonl",
-                    "--lang", "fr", "--ads", "none", "--skill", "0.25", "--dev"});
+                    "--lang", "fr", "--ads", "none", "--skill", "0.25", "--dev", "--watch"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless && o->autoplay);
     EXPECT_EQ(o->levels, 20);
@@ -28,8 +28,10 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_FALSE(o->ads);
     EXPECT_FLOAT_EQ(o->skill, 0.25f);
     EXPECT_TRUE(o->dev);
+    EXPECT_TRUE(o->watch);
     EXPECT_TRUE(Parse({})->ads);
     EXPECT_FALSE(Parse({})->dev);
+    EXPECT_FALSE(Parse({})->watch);
 }
 
 TEST(OptionsTest, RefusesBadInputWithAMessage) {

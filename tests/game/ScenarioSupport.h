@@ -130,6 +130,8 @@ struct GameOptions {
     // The default game (no cohort) unless told; nullopt lets a new player draw one.
     std::optional<std::string> cohort = std::string();
     bool dev = false;  // a development run (--dev)
+    fs::path assetsFolder;  // empty: the shipped assets
+    bool watch = false;     // live reload of edited asset files
 };
 
 // The game on its own data folder, started and warmed up on the player's
@@ -142,7 +144,8 @@ public:
             options.dataFolder = ownFolder_->Path();
         }
         automation::HostOptions host;
-        host.assetsFolder = FD_SOURCE_DIR "/assets";
+        host.assetsFolder = options.assetsFolder.empty() ? fs::path(FD_SOURCE_DIR "/assets") : options.assetsFolder;
+        host.watch = options.watch;
         host.dataFolder = options.dataFolder;
         host.seed = options.seed;
         host.cohort = options.cohort;

@@ -30,7 +30,8 @@
 #   pickup-shop    the pickup shop at level 14 with 4200 coins, a locked style selected
 #   level-rewards  the way to the next pickup style, full, after winning level 4 (seed 7)
 #   debug-panel    the debug panel open in a development run (--dev), its frame counter on (seed 7)
-#   debug-levels   the same panel's level list, its first page
+#   debug-levels   the same panel's level list, its first page; debug-cohorts and debug-ambiances its
+#                  other two lists
 #   debug-password the password prompt of a player's build after four quick taps in the top-left corner
 #   inspector      the inspector (F1) over seed 7's first run: a pickup picked in the scene tree,
 #                  25 being typed as its value
@@ -178,12 +179,17 @@ driven_options=(--dev)
 driven 7 '{"cmd":"advance","seconds":0.6}' "{\"cmd\":\"tap\",\"path\":\"$debug/Toggle\"}" \
     "{\"cmd\":\"tap\",\"path\":\"$debug/Panel/Window/Actions/Grid/FpsCounter\"}" '{"cmd":"advance","seconds":1}' \
     "$(snap debug-panel)" "{\"cmd\":\"tap\",\"path\":\"$debug/Panel/Window/Actions/Grid/Levels\"}" \
-    '{"cmd":"advance","seconds":0.6}' "$(snap debug-levels)"
+    '{"cmd":"advance","seconds":0.6}' "$(snap debug-levels)" '{"cmd":"back"}' \
+    "{\"cmd\":\"tap\",\"path\":\"$debug/Panel/Window/Actions/Grid/Cohorts\"}" '{"cmd":"advance","seconds":0.6}' \
+    "$(snap debug-cohorts)" '{"cmd":"back"}' \
+    "{\"cmd\":\"tap\",\"path\":\"$debug/Panel/Window/Actions/Grid/Ambiances\"}" '{"cmd":"advance","seconds":0.6}' \
+    "$(snap debug-ambiances)"
 driven_options=()
 mapfile -t corner < <(for _ in 1 2 3 4; do
     printf '{"cmd":"touch","phase":"%s","x":0.1,"y":0.975}\n' down up; done)
 driven 7 '{"cmd":"advance","seconds":0.6}' "${corner[@]}" '{"cmd":"advance","seconds":0.6}' "$(snap debug-password)"
-echo "screenshots: $out/debug-panel.png $out/debug-levels.png $out/debug-password.png" >&2
+echo "screenshots: $out/debug-panel.png $out/debug-levels.png $out/debug-cohorts.png $out/debug-ambiances.png" \
+    "$out/debug-password.png" >&2
 # The inspector, opened at start on a pickup ahead of the character.
 printf '%s\n' '{"cmd":"advance","seconds":0.6}' '{"cmd":"go"}' '{"cmd":"advance","seconds":0.8}' "$(snap inspector)" \
     '{"cmd":"quit"}' |

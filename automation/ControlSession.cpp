@@ -92,19 +92,27 @@ nlohmann::json ControlSession::HouseJson() {
 }
 
 nlohmann::json ControlSession::Advance(const nlohmann::json& command) {
+    // Counts arrive as JSON numbers of any size or kind: read them wide and
+    // check the range before anything narrows them.
+    const std::string frameRange = "\"frames\" takes a whole number from 0 to " + std::to_string(kMaxAdvanceFrames);
+    const std::string secondRange = "\"seconds\" takes a number from 0 to " + std::to_string(kMaxAdvanceFrames / 60);
+    const bool hasFrames = command.contains("frames"), hasSeconds = command.contains("seconds");
+    if (hasFrames == hasSeconds) return Fail("advance needs either \"seconds\" or \"frames\"");
     int frames = 0;
-    if (command.contains("frames") && command["frames"].is_number_integer()) {
-        frames = command["frames"].get<int>();
-    } else if (command.contains("seconds") && command["seconds"].is_number()) {
-        double seconds = command["seconds"].get<double>();
-        if (!std::isfinite(seconds) || seconds < 0 || seconds * 60.0 > kMaxAdvanceFrames)
-            return Fail("advance takes 0 to " + std::to_string(kMaxAdvanceFrames / 60) + " seconds");
-        frames = static_cast<int>(std::lround(seconds * 60.0));
+    if (hasFrames) {
+        const nlohmann::json& value = command["frames"];
+        if (!value.is_number()) return Fail(frameRange);
+        const double count = value.get<double>();
+        if (!std::isfinite(count) || count != std::floor(count) || count < 0 || count > kMaxAdvanceFrames)
+            return Fail(frameRange);
+        frames = static_cast<int>(count);
     } else {
-        return Fail("advance needs \"seconds\" or \"frames\"");
+        const nlohmann::json& value = command["seconds"];
+        if (!value.is_number()) return Fail(secondRange);
+        const double seconds = value.get<double>();
+        if (!std::isfinite(seconds) || seconds < 0 || seconds * 60.0 > kMaxAdvanceFrames) return Fail(secondRange);
+        frames = static_cast<int>(std::lround(seconds * 60.0));
     }
-    if (frames < 0 || frames > kMaxAdvanceFrames)
-        return Fail("advance takes 0 to " + std::to_string(kMaxAdvanceFrames) + " frames");
     int run = host_.RunFrames(frames);
     return {{"ok", true}, {"frames", run}, {"time", engine::Time::GameTime()}, {"state", host_.StateName()}};
 }

@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <cmath>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -11,6 +12,8 @@
 namespace app {
 
 namespace {
+
+constexpr float kMaxScreenshotAfter = 24 * 3600;  // a day of play
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -82,8 +85,9 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         } else if (a == "--levels") {
             const std::string* v = value("a number of runs");
             if (!v) return std::nullopt;
-            if (!ParseNumber(*v, o.levels) || o.levels < 0) {
-                error = "--levels needs a number of runs, got '" + *v + "'";
+            if (!ParseNumber(*v, o.levels) || o.levels < 1) {
+                error = "--levels needs a number of runs of 1 or more (leave it out to play without end), got '" + *v +
+                        "'";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
@@ -98,6 +102,12 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         } else if (a == "--data-dir" || a == "--assets" || a == "--cohort" || a == "--screenshot" || a == "--report") {
             const std::string* v = value(a == "--cohort" ? "a cohort name" : "a path");
             if (!v) return std::nullopt;
+            // An empty path would quietly mean "the default" (the home folder's data, the
+            // working folder): say so instead. An empty cohort is the cohort "none".
+            if (v->empty() && a != "--cohort") {
+                error = a + " needs a path, got ''";
+                return std::nullopt;
+            }
             if (a == "--data-dir") o.dataDir = *v;
             if (a == "--assets") o.assetsDir = *v;
             if (a == "--cohort") o.cohort = *v;
@@ -137,23 +147,18 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         } else if (a == "--skill") {
             const std::string* v = value("a number from 0 to 1");
             if (!v) return std::nullopt;
-            try {
-                size_t used = 0;
-                o.skill = std::stof(*v, &used);
-                if (used != v->size() || !(o.skill >= 0.0f && o.skill <= 1.0f)) throw std::invalid_argument(*v);
-            } catch (const std::exception&) {
+            if (!ParseNumber(*v, o.skill) || !(o.skill >= 0.0f && o.skill <= 1.0f)) {
                 error = "--skill needs a number from 0 to 1, got '" + *v + "'";
                 return std::nullopt;
             }
         } else if (a == "--after") {
             const std::string* v = value("a number of seconds");
             if (!v) return std::nullopt;
-            try {
-                size_t used = 0;
-                o.screenshotAfter = std::stof(*v, &used);
-                if (used != v->size() || o.screenshotAfter < 0) throw std::invalid_argument(*v);
-            } catch (const std::exception&) {
-                error = "--after needs a number of seconds, got '" + *v + "'";
+            // nan and inf read as numbers; neither ever comes.
+            if (!ParseNumber(*v, o.screenshotAfter) || !std::isfinite(o.screenshotAfter) || o.screenshotAfter < 0 ||
+                o.screenshotAfter > kMaxScreenshotAfter) {
+                error = "--after needs a number of seconds from 0 to " + std::to_string(int(kMaxScreenshotAfter)) +
+                        ", got '" + *v + "'";
                 return std::nullopt;
             }
         } else {

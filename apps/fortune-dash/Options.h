@@ -11,7 +11,7 @@ namespace app {
 struct Options {
     bool headless = false;
     bool autoplay = false;
-    int levels = 0;  // with autoplay: stop after this many finished runs (0: no limit)
+    int levels = 0;  // with autoplay: stop after this many finished runs (0, the default: no end)
     std::optional<std::uint32_t> seed;
     std::string dataDir;
     std::string assetsDir;

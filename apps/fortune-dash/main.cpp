@@ -6,13 +6,17 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "Options.h"
 #include "engine/backends/sdl_gl/Screenshot.h"
@@ -31,6 +35,28 @@
 #include "inspector/Inspector.h"
 
 namespace {
+
+// Progress that cannot be saved is lost at the end of the session: refuse a
+// data folder that is not a folder or cannot be written before anything plays.
+bool UsableDataFolder(const std::string& chosen, std::string& why) {
+    namespace fs = std::filesystem;
+    const fs::path folder = chosen.empty() ? engine::Paths::DefaultDataFolder() : fs::path(chosen);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder)) {
+        why = "the data folder " + folder.string() + " is not a folder" + (ec ? " (" + ec.message() + ")" : std::string());
+        return false;
+    }
+    std::string probe = (folder / ".write-test-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        why = "the data folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
 
 int RunControl(automation::GameHost& host, engine::SdlGlBackend* window) {
     automation::ControlSession session(host);
@@ -138,6 +164,14 @@ int main(int argc, char** argv) {
     }
     if (options->headless && !options->autoplay && !options->control) {
         std::fprintf(stderr, "fortune-dash: headless, nothing would play the game: add --autoplay or --control\n");
+        return 2;
+    }
+    if (options->autoplay && options->control)
+        std::fprintf(stderr, "fortune-dash: --autoplay has no effect with --control (the commands drive the game)\n");
+    else if (options->headless && options->autoplay && options->levels == 0)
+        std::fprintf(stderr, "fortune-dash: the bot plays without end; add --levels N to stop after N runs\n");
+    if (std::string why; !UsableDataFolder(options->dataDir, why)) {
+        std::fprintf(stderr, "fortune-dash: %s\n", why.c_str());
         return 2;
     }
 

@@ -40,7 +40,14 @@ TEST(OptionsTest, RefusesBadInputWithAMessage) {
         const char* error;
     } cases[] = {
         {{"--levels"}, "--levels needs a number of runs"},
-        {{"--levels", "-3"}, "--levels needs a number of runs, got '-3'"},
+        {{"--levels", "-3"}, "--levels needs a number of runs of 1 or more (leave it out to play without end), got '-3'"},
+        {{"--levels", "0"}, "--levels needs a number of runs of 1 or more"},
+        {{"--after", "nan"}, "--after needs a number of seconds from 0 to 86400, got 'nan'"},
+        {{"--after", "inf"}, "--after needs a number of seconds"},
+        {{"--after", "1e30"}, "--after needs a number of seconds"},
+        {{"--skill", "nan"}, "--skill needs a number from 0 to 1"},
+        {{"--data-dir", ""}, "--data-dir needs a path, got ''"},
+        {{"--assets", ""}, "--assets needs a path, got ''"},
         {{"--seed", "12x"}, "--seed needs a whole number"},
         {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
         {{"--after", "soon"}, "--after needs a number of seconds"},

@@ -79,6 +79,28 @@ TEST_F(ScenarioControl, ABadCommandIsAnsweredAndTheSessionGoesOn) {
     }
 }
 
+// A count that is out of range, fractional or not a number is refused with
+// the range, and no frame runs: never narrowed into some other count.
+TEST_F(ScenarioControl, AdvanceRefusesCountsOutsideItsRangeAndRunsNothing) {
+    const char* refused[] = {
+        R"({"cmd":"advance","frames":4294967297})",  R"({"cmd":"advance","frames":18446744073709551615})",
+        R"({"cmd":"advance","frames":1.5})",         R"({"cmd":"advance","frames":"3"})",
+        R"({"cmd":"advance","frames":108001})",      R"({"cmd":"advance","seconds":1e300})",
+        R"({"cmd":"advance","seconds":1073741825})", R"({"cmd":"advance","seconds":-0.5})",
+        R"({"cmd":"advance","frames":2,"seconds":1})",
+    };
+    const double before = Ask(R"({"cmd":"state"})")["time"].get<double>();
+    for (const char* line : refused) {
+        const json answer = Ask(line);
+        EXPECT_EQ(answer["ok"], false) << line;
+        const std::string error = answer.value("error", "");
+        EXPECT_TRUE(error.find(" from 0 to ") != std::string::npos || error.find("either") != std::string::npos)
+            << line << ": " << error;
+    }
+    EXPECT_EQ(Ask(R"({"cmd":"state"})")["time"].get<double>(), before);
+    EXPECT_EQ(Ask(R"({"cmd":"advance","frames":2.0})")["frames"], 2);
+}
+
 TEST_F(ScenarioControl, StateListsTheSectionsAndARunCanBePlayed) {
     json state = Ask(R"({"cmd":"state"})");
     ASSERT_EQ(state["ok"], true);

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ProcessSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using processtest::TempFolder;
+
+// What the command line says before anything plays: a session whose progress
+// could not be kept is refused, an option that changes nothing is named.
+TEST(ProcessCommandLine, UnusableDataFoldersAreRefusedAndIdleOptionsNamed) {
+    TempFolder work("cmdline");
+    const fs::path aFile = work.Path() / "a-file";
+    std::ofstream(aFile) << "not a folder";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"data folder is a file", {"--headless", "--autoplay", "--levels", "1", "--data-dir", aFile.string()}, 2,
+         "is not a folder"},
+        {"data folder inside a file",
+         {"--headless", "--autoplay", "--levels", "1", "--data-dir", (aFile / "inside").string()}, 2,
+         "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = processtest::Run(FD_GAME_PATH, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+    // Without --levels the headless bot plays on until stopped, and says so at once.
+    const auto endless = processtest::Run("/usr/bin/timeout", {"-s", "KILL", "2", FD_GAME_PATH, "--headless", "--autoplay",
+                                                               "--cohort", "", "--data-dir",
+                                                               (work.Path() / "d1").string()});
+    EXPECT_NE(endless.output.find("the bot plays without end; add --levels N"), std::string::npos) << endless.output;
+    // --autoplay under --control: the driver answers, and the idle option is named.
+    const auto control = processtest::Run("/bin/sh", {"-c", "echo '{\"cmd\":\"quit\"}' | '" FD_GAME_PATH
+                                                            "' --headless --control --autoplay --cohort '' --data-dir '" +
+                                                                (work.Path() / "d2").string() + "'"});
+    EXPECT_EQ(control.exitCode, 0) << control.output;
+    EXPECT_NE(control.output.find("--autoplay has no effect with --control"), std::string::npos) << control.output;
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/EngineTypes.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/serial/AssetDatabase.h"
@@ -61,5 +62,31 @@ void BM_Copy50NodeTemplate(benchmark::State& state) {
 }
 // Fixed iterations: pausing the clock to clear each copy costs more than the copy.
 BENCHMARK(BM_Copy50NodeTemplate)->Iterations(5000);
+
+// A template of N drawn nodes copied into a scene, started and destroyed: the
+// cost per node must stay flat as N grows (a big copy once took minutes).
+void BM_CopyStartDestroyBigTemplate(benchmark::State& state) {
+    engine::RegisterEngineTypes(engine::TypeRegistry::Instance());
+    engine::Time::Reset();
+    const int n = static_cast<int>(state.range(0));
+    nlohmann::json root = {{"name", "Big"}, {"children", nlohmann::json::array()}};
+    for (int i = 0; i < n; ++i)
+        root["children"].push_back({{"name", "N" + std::to_string(i)},
+                                    {"position", {0, 0, i * 2}},
+                                    {"components", {{{"type", "MeshRenderer"}}, {{"type", "BenchSpinner"}}}}});
+    RegisterBenchTypes();
+    engine::AssetDatabase db;
+    engine::SceneObject* tpl = db.AddTemplate("bench/Big", root);
+    engine::Scene scene;
+    for (auto _ : state) {
+        engine::SceneObject* copy = scene.Instantiate(*tpl);
+        scene.Tick(1.0f / 60.0f);
+        scene.Destroy(copy);
+        scene.Tick(1.0f / 60.0f);
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CopyStartDestroyBigTemplate)->Arg(1000)->Arg(3000)->Arg(9000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace

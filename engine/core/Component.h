@@ -98,6 +98,7 @@ private:
     bool started_ = false;     // OnStart ran
     bool liveEnabled_ = false; // OnEnable ran without a matching OnDisable
     bool queuedForStart_ = false;
+    int startSlot_ = -1;       // where it waits in the scene's first-frame list
     bool dying_ = false;       // its destruction is running
     std::uint8_t hooks_ = 0;
     int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;

@@ -190,8 +190,13 @@ void Scene::Unregister(Component* c) {
     clear(lateList_, c->lateSlot_);
     clear(fixedList_, c->fixedSlot_);
     if (c->queuedForStart_) {
-        std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+        // By its slot: a search of the list for each of a big copy's
+        // components made destroying it quadratic.
+        if (c->startSlot_ >= 0 && static_cast<size_t>(c->startSlot_) < pendingStart_.size() &&
+            pendingStart_[static_cast<size_t>(c->startSlot_)] == c)
+            pendingStart_[static_cast<size_t>(c->startSlot_)] = nullptr;
         c->queuedForStart_ = false;
+        c->startSlot_ = -1;
     }
     routines_->StopAll(*c);
     routines_->CancelAllDelayedCalls(*c);
@@ -219,6 +224,7 @@ void Scene::OnActivated(Component* c) {
     SafeCall(c, "enable", [c] { c->OnEnable(); });
     if (!c->started_ && !c->queuedForStart_) {
         c->queuedForStart_ = true;
+        c->startSlot_ = static_cast<int>(pendingStart_.size());
         pendingStart_.push_back(c);
     }
 }
@@ -247,6 +253,7 @@ void Scene::RunPendingStarts() {
     }
     // Keep those still waiting for their first activation.
     std::erase_if(pendingStart_, [](Component* c) { return c == nullptr || c->started_; });
+    for (size_t i = 0; i < pendingStart_.size(); ++i) pendingStart_[i]->startSlot_ = static_cast<int>(i);
 }
 
 

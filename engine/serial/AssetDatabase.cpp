@@ -525,6 +525,9 @@ void AssetDatabase::FillNode(const nlohmann::json& node, const std::string& fiel
         const nlohmann::json& list = node["components"];
         if (!list.is_array()) {
             context.Fail(at("components"), "expected a list of components, got " + DescribeJson(list));
+        } else if (list.size() > kMaxComponentsPerNode) {
+            context.Fail(at("components"), "expected at most " + std::to_string(kMaxComponentsPerNode) +
+                                               " components on one node, got " + std::to_string(list.size()));
         } else {
             for (size_t i = 0; i < list.size(); ++i) {
                 const nlohmann::json& c = list[i];
@@ -610,6 +613,9 @@ void AssetDatabase::FillNode(const nlohmann::json& node, const std::string& fiel
         const nlohmann::json& list = node["children"];
         if (!list.is_array()) {
             context.Fail(at("children"), "expected a list of nodes, got " + DescribeJson(list));
+        } else if (list.size() > kMaxChildrenPerNode) {
+            context.Fail(at("children"), "expected at most " + std::to_string(kMaxChildrenPerNode) +
+                                             " children on one node, got " + std::to_string(list.size()));
         } else {
             for (size_t i = 0; i < list.size(); ++i)
                 BuildNode(list[i], at("children") + "[" + std::to_string(i) + "]", &object.GetTransform(), context,

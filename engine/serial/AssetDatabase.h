@@ -30,6 +30,11 @@ struct ReadContext;
 // Broken data throws LoadError naming the file, the field path and what was expected.
 class AssetDatabase {
 public:
+    // Far past any hand-made template, and small enough that a broken or
+    // hostile file is refused before it costs minutes to build and copy.
+    static constexpr std::size_t kMaxComponentsPerNode = 256;
+    static constexpr std::size_t kMaxChildrenPerNode = 10000;
+
     AssetDatabase();
     explicit AssetDatabase(std::filesystem::path root);
 

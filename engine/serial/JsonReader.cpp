@@ -484,6 +484,11 @@ void JsonReader::List(const char* name, ListSlot& list) {
         Fail(name, "expected a list, got " + DescribeJson(*j));
         return;
     }
+    if (j->size() > kMaxListItems) {
+        Fail(name, "expected a list of at most " + std::to_string(kMaxListItems) + " items, got " +
+                       std::to_string(j->size()));
+        return;
+    }
     std::string base = PathOf(name);
     list.Resize(j->size());
     for (size_t i = 0; i < j->size(); ++i) {

@@ -54,6 +54,10 @@ struct ReadContext {
 // their path and leave the field as it was.
 class JsonReader final : public FieldVisitor {
 public:
+    // Longer lists are refused: no data of ours comes near, and reading one
+    // is where a hostile file would spend its time.
+    static constexpr std::size_t kMaxListItems = 100000;
+
     JsonReader(const nlohmann::json& node, ReadContext& context, std::string path = {});
 
     // Reads an object's fields and reports keys it did not know (strict mode).

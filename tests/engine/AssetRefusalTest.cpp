@@ -11,6 +11,7 @@
 #include "engine/serial/Asset.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/serial/JsonReader.h"
 #include "engine/serial/TypeRegistry.h"
 
 using namespace engine;
@@ -72,6 +73,23 @@ TEST_F(AssetRefusalTest, NamesNothingKnowsAndNumbersNoFloatHoldsAreRefusedWithFi
         else
             EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << refusal;
     }
+}
+
+// Lists far past any hand-made data are refused before they are built.
+TEST_F(AssetRefusalTest, HugeListsAreRefusedWithTheirLimit) {
+    json manyComponents = {{"name", "N"}, {"components", json::array()}};
+    for (std::size_t i = 0; i <= AssetDatabase::kMaxComponentsPerNode; ++i)
+        manyComponents["components"].push_back({{"type", "BoxCollider"}});
+    json manyChildren = {{"name", "N"}, {"children", json::array()}};
+    for (std::size_t i = 0; i <= AssetDatabase::kMaxChildrenPerNode; ++i) manyChildren["children"].push_back({{"name", "C"}});
+    json manyKeywords = {{"type", "Material"}, {"keywords", json::array()}};
+    for (std::size_t i = 0; i <= JsonReader::kMaxListItems; ++i) manyKeywords["keywords"].push_back("_K");
+    EXPECT_NE(Refusal("template", manyComponents.dump()).find("components: expected at most 256 components"),
+              std::string::npos);
+    EXPECT_NE(Refusal("template", manyChildren.dump()).find("children: expected at most 10000 children"),
+              std::string::npos);
+    EXPECT_NE(Refusal("asset", manyKeywords.dump()).find("keywords: expected a list of at most 100000 items"),
+              std::string::npos);
 }
 
 TEST_F(AssetRefusalTest, DoubtfulValuesLoadWithAWarningNamingTheField) {

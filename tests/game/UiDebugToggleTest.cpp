@@ -202,14 +202,16 @@ TEST_F(DebugLock, AWrongPasswordChangesNothingAndSaysNothing) {
     }
 }
 
-TEST_F(DebugLock, WithoutAUsableSettingThePanelStaysLockedWithOneWarning) {
+TEST_F(DebugLock, WithoutAUsableSettingThePanelStaysLockedWithOneLine) {
     struct Case {
         const char* what;
         std::optional<std::string> setting;
+        engine::LogLevel level;  // nothing set is a player's build: no warning
     } cases[] = {
-        {"no setting", std::nullopt},
-        {"a setting that is not one", std::string("open sesame")},
-        {"too few rounds", toolkit::PasswordHash::MakeSetting(kPassword, "salt", 1000).replace(14, 4, "999")},
+        {"no setting", std::nullopt, engine::LogLevel::Info},
+        {"a setting that is not one", std::string("open sesame"), engine::LogLevel::Warning},
+        {"too few rounds", toolkit::PasswordHash::MakeSetting(kPassword, "salt", 1000).replace(14, 4, "999"),
+         engine::LogLevel::Warning},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,7 +222,7 @@ TEST_F(DebugLock, WithoutAUsableSettingThePanelStaysLockedWithOneWarning) {
         for (const auto& line : game->Log().Lines())
             if (line.message.find("Debug panel") != std::string::npos) {
                 ++warnings;
-                EXPECT_EQ(line.level, engine::LogLevel::Warning);
+                EXPECT_EQ(line.level, c.level);
                 EXPECT_EQ(line.message.find("sesame"), std::string::npos) << line.message;
             }
         EXPECT_EQ(warnings, 1u);

@@ -82,7 +82,8 @@ std::optional<std::string> ReadSettingFile(const std::string& path, bool* missin
 
 }  // namespace
 
-std::optional<std::string> DebugPasswordSetting::Load(std::string* why) {
+std::optional<std::string> DebugPasswordSetting::Load(std::string* why, bool* notSet) {
+    if (notSet) *notSet = false;
     if (const char* value = std::getenv(EnvVar); value && *value) {
         return Checked(FirstLineTrimmed(value), EnvVar, why);
     }
@@ -90,6 +91,7 @@ std::optional<std::string> DebugPasswordSetting::Load(std::string* why) {
     bool missing = false;
     std::optional<std::string> text = ReadSettingFile(path, &missing, why);
     if (missing) {
+        if (notSet) *notSet = true;
         return Fail(why, std::string("no debug password setting: ") + EnvVar + " is not set and " + path +
                              " does not exist");
     }

@@ -19,8 +19,9 @@ struct DebugPasswordSetting {
     // its first line, trimmed. nullopt with `why` when neither is set, the file
     // cannot be read or is not a regular file, or the text is malformed. Logs
     // nothing: the caller decides what a missing setting means. `why` names the
-    // source and the reason, never the setting's text.
-    static std::optional<std::string> Load(std::string* why = nullptr);
+    // source and the reason, never the setting's text. `notSet` tells the
+    // usual case of a player's build (nothing set at all) from a broken setting.
+    static std::optional<std::string> Load(std::string* why = nullptr, bool* notSet = nullptr);
 };
 
 }  // namespace toolkit

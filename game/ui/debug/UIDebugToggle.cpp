@@ -32,8 +32,12 @@ void UIDebugToggle::OnCreate() {
     passwordLocked = !(engine::Application::IsEditor() && !lockInEditor);
     if (passwordLocked) {
         std::string why;
-        passwordSetting_ = toolkit::DebugPasswordSetting::Load(&why);
-        if (!passwordSetting_)
+        bool notSet = false;
+        passwordSetting_ = toolkit::DebugPasswordSetting::Load(&why, &notSet);
+        // A player's build has no setting: that is routine, not a fault to show.
+        if (!passwordSetting_ && notSet)
+            engine::Log::Info("Debug panel: locked, no password setting (" + why + ")", this);
+        else if (!passwordSetting_)
             engine::Log::Warning("Debug panel: locked, no usable password setting (" + why + ")", this);
     }
     SetEnabled(false);

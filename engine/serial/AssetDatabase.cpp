@@ -13,6 +13,7 @@
 #include "engine/serial/FieldTape.h"
 #include "engine/serial/JsonReader.h"
 #include "engine/serial/JsonText.h"
+#include "engine/serial/LinkVisitor.h"
 #include "engine/serial/ReferenceRelinker.h"
 #include "engine/serial/TypeRegistry.h"
 
@@ -69,36 +70,17 @@ void MatchTrees(SceneObject& from, SceneObject& to, std::vector<std::pair<Object
 }
 
 // Counts the references a tree holds to each object (by anchor).
-class AnchorCounter final : public FieldVisitor {
+class AnchorCounter final : public LinkVisitor {
 public:
     std::unordered_map<const ObjectAnchor*, long> counts;
 
-    void Value(const char*, bool&) override {}
-    void Value(const char*, int&) override {}
-    void Value(const char*, std::int64_t&) override {}
-    void Value(const char*, float&) override {}
-    void Value(const char*, double&) override {}
-    void Value(const char*, std::string&) override {}
-    void Value(const char*, glm::vec2&) override {}
-    void Value(const char*, glm::vec3&) override {}
-    void Value(const char*, glm::vec4&) override {}
-    void Value(const char*, glm::quat&) override {}
-    void Value(const char*, nlohmann::json&) override {}
-    void Value(const char*, AnimationCurve&) override {}
-    void Enum(const char*, int&, EnumInfo) override {}
-    void AssetReference(const char*, const AssetSlot&) override {}
     void Reference(const char*, const RefSlot& slot) override {
         if (*slot.anchor) ++counts[slot.anchor->get()];
     }
-    void List(const char*, ListSlot& list) override {
-        for (std::size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
-    }
-    void Record(const char*, RecordSlot& record) override { record.VisitFields(*this); }
     void EventField(const char*, Event& event) override {
         for (PersistentCall& call : event.PersistentCalls())
             if (const void* anchor = call.target.Identity()) ++counts[static_cast<const ObjectAnchor*>(anchor)];
     }
-    bool WantsValues() const override { return false; }
 };
 
 void ForEachNode(const SceneObject& root, const std::function<void(SceneObject&)>& visit) {

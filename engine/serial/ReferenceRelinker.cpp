@@ -16,12 +16,6 @@ void ReferenceRelinker::Reference(const char*, const RefSlot& slot) {
     if (Object* copy = Map(slot.Get())) slot.Set(copy);
 }
 
-void ReferenceRelinker::List(const char*, ListSlot& list) {
-    for (std::size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
-}
-
-void ReferenceRelinker::Record(const char*, RecordSlot& record) { record.VisitFields(*this); }
-
 void ReferenceRelinker::EventField(const char*, Event& event) {
     for (PersistentCall& call : event.PersistentCalls())
         if (Object* copy = Map(call.target.Get())) call.target = Ref<Component>(static_cast<Component*>(copy));

@@ -170,7 +170,7 @@ nlohmann::json AssetDatabase::ReadFile(const std::string& path) const {
     // building it would run out of stack.
     std::string why;
     std::optional<nlohmann::json> data = JsonText::Parse(*text, why, JsonText::kMaxDepth);
-    if (!data) throw LoadError(FileOf(path) + ": not valid JSON: " + why);
+    if (!data) throw LoadError(FileOf(path) + ": " + why);
     return std::move(*data);
 }
 

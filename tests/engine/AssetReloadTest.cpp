@@ -134,7 +134,7 @@ TEST_F(AssetReload, ABrokenEditKeepsTheLastGoodAndNamesFileAndField) {
         std::string text;  // "" : the file is deleted
         const char* error;
     } cases[] = {
-        {"t/Card", R"({"name": "Card", "components": [)", "t/Card.json: not valid JSON"},
+        {"t/Card", R"({"name": "Card", "components": [)", "t/Card.json: not JSON"},
         {"t/Card", R"({"name": "Card", "components": [{"type": "Recorder", "value": "ten"}]})",
          "t/Card.json: components[0](Recorder).value: expected a whole number"},
         {"t/Card", R"({"name": "Card", "components": [{"type": "Recorder", "link": "@t/Nope"}]})",

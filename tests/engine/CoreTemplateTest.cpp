@@ -321,7 +321,7 @@ TEST_F(CoreTemplateTest, FilesThatNoParserShouldWalkAreRefusedWithTheirName) {
     } cases[] = {
         {"Huge", R"({"name": "X", "position": [1e400, 0, 0]})", "out of range"},
         {"Deep", deep, "nested deeper than"},
-        {"Cut", R"({"name": "X", "children": [)", "not valid JSON"},
+        {"Cut", R"({"name": "X", "children": [)", ": not JSON: "},
     };
     AssetDatabase files(root);
     for (const Case& c : cases) {

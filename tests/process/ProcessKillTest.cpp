@@ -20,6 +20,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 using processtest::TempFolder;
 
 std::string ReadText(const fs::path& path) {
@@ -55,32 +67,41 @@ TEST(ProcessKill, KilledAtRandomPointsTheSaveStaysWholeAndProgressNeverGoesBack)
     const std::string dataDir = data.Path().string();
     const std::vector<std::string> args = {"--headless", "--autoplay", "--levels", "100000", "--seed", "5",
                                            "--cohort",   "",           "--data-dir", dataDir};
-    std::mt19937 random(20261225);
-    std::uniform_int_distribution<int> waitMs(20, 900);
     const fs::path save = data.Path() / "save.json";
-    std::int64_t level = 0;
-    bool saved = false;
-    for (int kill = 0; kill < 50; ++kill) {
+
+    // How long a start and a first level take on this machine and build (a
+    // sanitizer build is several times slower): the kills are spread over that.
+    const auto began = std::chrono::steady_clock::now();
+    const int first = processtest::Start(FD_GAME_PATH, args);
+    ASSERT_GT(first, 0);
+    while (!(fs::exists(save) && LevelIndex(ReadText(save)) >= 1) &&
+           std::chrono::steady_clock::now() - began < std::chrono::seconds(120))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto firstLevel = std::chrono::steady_clock::now() - began;
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    std::int64_t level = LevelIndex(ReadText(save));
+    ASSERT_GE(level, 1) << "the bot finished no level in two minutes";
+
+    const auto spanMs = std::chrono::duration_cast<std::chrono::milliseconds>(firstLevel).count();
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<long> waitMs(spanMs / 20, spanMs * 2);
+    const int kills = kSanitized ? 20 : 50;  // each start takes seconds under the sanitizers
+    for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const int pid = processtest::Start(FD_GAME_PATH, args);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(random)));
         ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        ::waitpid(pid, nullptr, 0);
 
-        if (!fs::exists(save)) {
-            ASSERT_FALSE(saved) << "the save file went away";
-            continue;
-        }
-        saved = true;
+        ASSERT_TRUE(fs::exists(save)) << "the save file went away";
         const std::int64_t now = LevelIndex(ReadText(save));
         ASSERT_GE(now, 0) << "the save does not read: " << ReadText(save).substr(0, 200);
         ASSERT_GE(now, level) << "progress went backwards";
         level = now;
         ASSERT_EQ(CountNamed(data.Path(), ".corrupt"), 0);
     }
-    EXPECT_GT(level, 0) << "no level was ever saved: the kills came too early to test anything";
 
     // The next start cleans up what the killed writes left.
     const auto last = processtest::Run(FD_GAME_PATH, {"--headless", "--autoplay", "--levels", "1", "--seed", "5",

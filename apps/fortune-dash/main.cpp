@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Options.h"
+#include "WebMain.h"
 #include "engine/backends/sdl_gl/Screenshot.h"
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
 #include "engine/core/Scene.h"
@@ -108,12 +109,15 @@ int RunWindow(automation::GameHost& host, engine::SdlGlBackend& window, const ap
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
     // Warnings and errors by default; FD_LOG=info shows every line.
     const char* logLevel = std::getenv("FD_LOG");
     engine::Log::SetMinimumLevel(logLevel && std::string(logLevel) == "info" ? engine::LogLevel::Info
                                                                               : engine::LogLevel::Warning);
     std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef __EMSCRIPTEN__
+    if (app::InPage()) args = app::PageArguments();
+#endif
     std::string error;
     auto options = app::Options::Parse(args, error);
     if (!options) {
@@ -138,6 +142,10 @@ int main(int argc, char** argv) {
     host.screenHeight = options->height;
     host.lang = options->lang;
     host.ads = options->ads;
+#ifdef __EMSCRIPTEN__
+    // web/pre.js keeps /data in the browser's storage (in node it is memory).
+    if (host.dataFolder.empty()) host.dataFolder = "/data";
+#endif
 
     std::unique_ptr<engine::SdlGlBackend> window;
     if (!options->headless) {
@@ -154,6 +162,9 @@ int main(int argc, char** argv) {
         settings.fixedClock = shooting;
         settings.allowOffscreen = shooting;
         settings.fitToDisplay = !shooting;
+#ifdef FD_WEB_FONT_PATH
+        settings.renderer.fontPath = FD_WEB_FONT_PATH;  // packed beside the assets
+#endif
         if (const char* font = std::getenv("FD_FONT"); font && *font) settings.renderer.fontPath = font;
         window = engine::SdlGlBackend::Open(settings, error);
         if (!window) {
@@ -163,6 +174,9 @@ int main(int argc, char** argv) {
         host.screenWidth = window->DrawableWidth();
         host.screenHeight = window->DrawableHeight();
     }
+#ifdef __EMSCRIPTEN__
+    if (window && app::InPage() && !options->control) return app::RunInPage(host, std::move(window), *options);
+#endif
 
     try {
         automation::GameHost game(host);
@@ -186,4 +200,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fortune-dash: the game data is broken:\n%s\n", e.what());
         return 2;
     }
+}
+
+int main(int argc, char** argv) {
+    const int code = Main(argc, argv);
+#ifdef __EMSCRIPTEN__
+    if (code != 0) app::ReportFailure(code);
+#endif
+    return code;
 }

@@ -117,7 +117,10 @@ test('a level is played through the screens by taps, and the progress survives a
   await page.mouse.up();
   // A level ends in a win or a loss; the end screen's button (a click this
   // time) leads back to the menu.
+  const r0 = await page.evaluate(() => [Module.fdFrames, performance.now()]);
   const end = await waitForState(page, /^(GS_WON|GS_GAME_OVER)$/, 180_000);
+  const r1 = await page.evaluate(() => [Module.fdFrames, performance.now()]);
+  console.log(`run: ${((r1[0] - r0[0]) * 1000 / (r1[1] - r0[1])).toFixed(1)} fps`);
   await tap(page, end === 'GS_WON' ? 'CollectAndContinue' : 'NoThanks', 'mouse');
   // Popups on the way (the level's rewards) close with their button, until
   // the menu's start button is back.

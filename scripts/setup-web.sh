@@ -10,7 +10,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
 
-packages=(emscripten chromium brotli dpkg-dev python3-fonttools nodejs npm)
+packages=(emscripten chromium brotli dpkg-dev python3-fonttools)
+# A node that came from elsewhere (with its own npm) is used as it is.
+command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 
 if [[ $(id -u) -eq 0 ]]; then
     asRoot=()
@@ -26,11 +28,6 @@ for pkg in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)
     [[ "$status" == "installed" ]] || missing+=("$pkg")
 done
-# A node that came from elsewhere (and its own npm) is fine as it is.
-if command -v node >/dev/null && command -v npm >/dev/null; then
-    missing=("${missing[@]/nodejs}"); missing=("${missing[@]/npm}")
-fi
-read -ra missing <<<"${missing[*]}"
 
 # The source packages need deb-src entries. They are the machine's own
 # deb entries for this release with the type changed, in a file of ours,

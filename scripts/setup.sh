@@ -6,7 +6,9 @@ set -euo pipefail
 
 packages=(
     # build tools
-    cmake ninja-build g++ pkg-config make
+    cmake ninja-build g++ pkg-config make ccache
+    # the sanitizer build: clang and its sanitizer runtime
+    clang libclang-rt-14-dev
     # libraries
     libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libimgui-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "Options.h"
+#include "WebMain.h"
 #include "engine/backends/sdl_gl/Screenshot.h"
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
 #include "engine/core/Scene.h"
@@ -138,12 +139,15 @@ int RunWindow(automation::GameHost& host, engine::SdlGlBackend& window, const ap
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
     // Warnings and errors by default; FD_LOG=info shows every line.
     const char* logLevel = std::getenv("FD_LOG");
     engine::Log::SetMinimumLevel(logLevel && std::string(logLevel) == "info" ? engine::LogLevel::Info
                                                                               : engine::LogLevel::Warning);
     std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef __EMSCRIPTEN__
+    if (app::InPage()) args = app::PageArguments();
+#endif
     std::string error;
     auto options = app::Options::Parse(args, error);
     if (!options) {
@@ -170,10 +174,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fortune-dash: --autoplay has no effect with --control (the commands drive the game)\n");
     else if (options->headless && options->autoplay && options->levels == 0)
         std::fprintf(stderr, "fortune-dash: the bot plays without end; add --levels N to stop after N runs\n");
+#ifndef __EMSCRIPTEN__
+    // (A page keeps its data in the browser's storage and says once when it cannot.)
     if (std::string why; !UsableDataFolder(options->dataDir, why)) {
         std::fprintf(stderr, "fortune-dash: %s\n", why.c_str());
         return 2;
     }
+#endif
 
     automation::HostOptions host;
     host.assetsFolder = options->assetsDir;
@@ -186,6 +193,10 @@ int main(int argc, char** argv) {
     host.ads = options->ads;
     host.dev = options->dev;
     host.watch = options->watch;
+#ifdef __EMSCRIPTEN__
+    // web/pre.js keeps /data in the browser's storage (in node it is memory).
+    if (host.dataFolder.empty()) host.dataFolder = "/data";
+#endif
 
     std::unique_ptr<engine::SdlGlBackend> window;
     if (!options->headless) {
@@ -202,6 +213,9 @@ int main(int argc, char** argv) {
         settings.fixedClock = shooting;
         settings.allowOffscreen = shooting;
         settings.fitToDisplay = !shooting;
+#ifdef FD_WEB_FONT_PATH
+        settings.renderer.fontPath = FD_WEB_FONT_PATH;  // packed beside the assets
+#endif
         if (const char* font = std::getenv("FD_FONT"); font && *font) {
             settings.renderer.fontPath = font;
         } else if (!std::filesystem::exists(settings.renderer.fontPath)) {
@@ -219,6 +233,9 @@ int main(int argc, char** argv) {
         host.screenWidth = window->DrawableWidth();
         host.screenHeight = window->DrawableHeight();
     }
+#ifdef __EMSCRIPTEN__
+    if (window && app::InPage() && !options->control) return app::RunInPage(host, std::move(window), *options);
+#endif
 
     try {
         automation::GameHost game(host);
@@ -249,4 +266,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fortune-dash: the game data is broken:\n%s\n", e.what());
         return 2;
     }
+}
+
+int main(int argc, char** argv) {
+    const int code = Main(argc, argv);
+#ifdef __EMSCRIPTEN__
+    if (code != 0) app::ReportFailure(code);
+#endif
+    return code;
 }

@@ -47,6 +47,11 @@ void ReapLaunched() {
 }
 
 bool SpawnXdgOpen(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // No processes in a browser: the page installs its own launcher.
+    Log::Warning("Cannot open " + url + ": no way to open links here");
+    return false;
+#else
     ReapLaunched();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -66,6 +71,7 @@ bool SpawnXdgOpen(const std::string& url) {
     }
     Launched().push_back(pid);
     return true;
+#endif
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

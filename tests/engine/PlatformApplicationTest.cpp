@@ -71,6 +71,9 @@ TEST_F(PlatformApplication, OpenUrlReportsTheLaunchersFailure) {
 }
 
 TEST_F(PlatformApplication, DefaultLauncherFailingToStartIsAWarning) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no processes to start in the web build: its page opens links itself";
+#endif
     // An empty PATH guarantees xdg-open cannot be found, so nothing starts.
     Application::SetUrlLauncher({});
     std::optional<std::string> path;

@@ -154,6 +154,9 @@ TEST_F(PlatformFiles, FailedWriteKeepsThePreviousFileAndLeavesNoTemporary) {
 }
 
 TEST_F(PlatformFiles, WriteFailingHalfwayKeepsTheOldContent) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's file system has no file size limit to fail a write with";
+#endif
     fs::path file = folder / "save.json";
     const std::string old = "{\"coins\":120}";
     ASSERT_TRUE(FileIO::WriteAtomic(file, old));
@@ -234,6 +237,9 @@ TEST_F(PlatformFiles, DefaultDataFolderFollowsTheEnvironment) {
 }
 
 TEST_F(PlatformFiles, DefaultAssetsFolderIsTheSourceTreeOnes) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no executable path: its assets are packed at /assets";
+#endif
     if (!fs::is_directory(fs::path(FD_SOURCE_DIR) / "assets")) GTEST_SKIP() << "no assets folder in this tree";
     EXPECT_EQ(fs::weakly_canonical(Paths::DefaultAssetsFolder()), fs::weakly_canonical(fs::path(FD_SOURCE_DIR) / "assets"));
 }

@@ -82,7 +82,7 @@ TEST(AnalyticsRunTest, AWonAndALostRunAreReportedLineByLine) {
     game.Host().App()->Quit();
     game.RunFrames(1);
 
-    game.PlayLevelOf(SectionJson("Gate", 20.0f, {Element("gates/Threshold40", "Gate", {0, 0, 10})}));
+    game.PlayLevelOf(SectionJson("Gate", 20.0f, json::array({Element("gates/Threshold40", "Gate", {0, 0, 10})})));
     game.Go();
     ASSERT_TRUE(game.RunToEnd());
     ASSERT_EQ(game.State(), "GS_GAME_OVER");

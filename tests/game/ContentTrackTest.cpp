@@ -148,7 +148,7 @@ class ContentFigureGesture : public ::testing::TestWithParam<GestureCase> {};
 TEST_P(ContentFigureGesture, ARefusalShakesAndACatchHops) {
     const GestureCase& c = GetParam();
     Game game;
-    game.PlayLevelOf(SectionJson("OneFigure", 30.0f, {Element(std::string("thieves/") + c.thief, "Figure", {0, 0, 20})}));
+    game.PlayLevelOf(SectionJson("OneFigure", 30.0f, json::array({Element(std::string("thieves/") + c.thief, "Figure", {0, 0, 20})})));
     auto* figure = At<game::AIBase>(Body(game), "Figure");
     ASSERT_NE(figure, nullptr);
     engine::Transform* pose = figure->visual->GetTransform().Find("Pose");

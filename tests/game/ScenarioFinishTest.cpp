@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LevelEndCase{"won", SectionJson("Plain", kPlainLength), "GS_WON", 1},
         // Far below the gate's threshold at the start of a level.
-        LevelEndCase{"lost", SectionJson("Gate", kPlainLength, {Element("gates/Threshold40", "Gate", {0, 0, 10})}),
+        LevelEndCase{"lost", SectionJson("Gate", kPlainLength, json::array({Element("gates/Threshold40", "Gate", {0, 0, 10})})),
                      "GS_GAME_OVER", 0}),
     [](const ::testing::TestParamInfo<LevelEndCase>& info) { return std::string(info.param.name); });
 

@@ -38,7 +38,7 @@ class ScenarioPickup : public ::testing::TestWithParam<PickupCase> {};
 TEST_P(ScenarioPickup, ChangesTheRichnessByItsValue) {
     const PickupCase& c = GetParam();
     Game game;
-    game.PlayLevelOf(SectionJson("OnePickup", 20.0f, {Element(c.element, "Item", {0, 0, 10})}));
+    game.PlayLevelOf(SectionJson("OnePickup", 20.0f, json::array({Element(c.element, "Item", {0, 0, 10})})));
     game.Go();
     if (c.lane != 0.0f) {
         // 96 px of drag is one unit sideways.
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(RealPickups, ScenarioPickup,
 
 TEST(ScenarioPickupCount, TheShownRichnessCountsUpOverFrames) {
     Game game;
-    game.PlayLevelOf(SectionJson("OnePickup", 20.0f, {Element("pickups/GoldBar10", "Item", {0, 0, 10})}));
+    game.PlayLevelOf(SectionJson("OnePickup", 20.0f, json::array({Element("pickups/GoldBar10", "Item", {0, 0, 10})})));
     game.Go();
     ASSERT_TRUE(game.RunUntil([&] { return game.Distance() > kStartLength + 2.0f; }));
     game.SettleRichness();
@@ -110,7 +110,7 @@ class ScenarioThresholdGate : public ::testing::TestWithParam<GateCase> {};
 TEST_P(ScenarioThresholdGate, LetsThroughOnlyACharacterRichEnough) {
     const GateCase& c = GetParam();
     Game game;
-    game.PlayLevelOf(SectionJson("OneGate", 20.0f, {Element(c.gate, "Gate", {0, 0, 10})}));
+    game.PlayLevelOf(SectionJson("OneGate", 20.0f, json::array({Element(c.gate, "Gate", {0, 0, 10})})));
     game.Go();
     ASSERT_TRUE(game.RunUntil([&] { return game.Distance() > kStartLength + 2.0f; }));
     game.Rich().SetRichPoorValue(c.richness, true);

@@ -16,6 +16,8 @@
 
 #include <stb_image.h>
 
+#include "SanitizerSettings.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,15 +34,6 @@ struct Shot {
         return {p[0], p[1], p[2]};
     }
 };
-
-// Under AddressSanitizer the preview still stops on any memory error, but its
-// leak check is off, as for the game in its window: SDL's D-Bus link and the
-// GL driver keep a few allocations to the end of the process.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr const char* kSanitizerSettings = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
-#else
-constexpr const char* kSanitizerSettings = "";
-#endif
 
 TEST(UiPreviewTest, TheShowcaseDrawsRoundedPanelsIconsAndButtons) {
     const fs::path folder = fs::temp_directory_path() / "fd_ui_preview";

@@ -16,18 +16,11 @@
 
 #include <stb_image.h>
 
+#include "SanitizerSettings.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-// Under AddressSanitizer the game still stops on any memory error, but its leak
-// check is off in a window: SDL's D-Bus link and the GL driver keep a few
-// allocations to the end of the process that no call of ours can release.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr const char* kSanitizerSettings = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
-#else
-constexpr const char* kSanitizerSettings = "";
-#endif
 
 struct GameRun {
     int exitCode = -1;

@@ -65,7 +65,12 @@ std::unique_ptr<SdlGlBackend> SdlGlBackend::Open(const SdlGlOptions& options, st
     // With no display at all, say so at once (or go straight off screen)
     // instead of letting SDL probe each windowing system in turn.
     const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+#ifdef __EMSCRIPTEN__
+    const bool inPage = true;  // the page's canvas is the display
+#else
+    const bool inPage = false;
+#endif
+    if (!inPage && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
         if (!options.allowOffscreen) {
             error = "no display to open a window on (DISPLAY is not set): run under a desktop or xvfb-run, or use "
                     "--headless";

@@ -33,7 +33,9 @@
 #include "automation/ControlSession.h"
 #include "automation/GameHost.h"
 #include "game/run/CoreController.h"
+#ifdef FD_HAVE_INSPECTOR
 #include "inspector/Inspector.h"
+#endif
 
 namespace {
 
@@ -158,6 +160,7 @@ static int Main(int argc, char** argv) {
         std::fputs(app::Options::Usage(), stdout);
         return 0;
     }
+#ifdef FD_HAVE_INSPECTOR
     std::optional<inspector::InspectTarget> inspect;
     if (!options->inspect.empty()) {
         inspect = inspector::InspectTarget::Parse(options->inspect, &error);
@@ -166,6 +169,12 @@ static int Main(int argc, char** argv) {
             return 2;
         }
     }
+#else
+    if (!options->inspect.empty()) {
+        std::fprintf(stderr, "fortune-dash: --inspect: this build has no inspector\n");
+        return 2;
+    }
+#endif
     if (options->headless && !options->autoplay && !options->control) {
         std::fprintf(stderr, "fortune-dash: headless, nothing would play the game: add --autoplay or --control\n");
         return 2;
@@ -248,6 +257,7 @@ static int Main(int argc, char** argv) {
             game.SetFrameRunner([&game, &w] { w.RunFrame(game.GetScene()); });
             if (!w.Renderer().DefaultFont())
                 engine::Log::Warning("No font: the game goes on without text (set FD_FONT to a .ttf file)");
+#ifdef FD_HAVE_INSPECTOR
             // The designers' inspector on F1; it goes before the scene and the window.
             std::string why;
             std::unique_ptr<inspector::Inspector> inspector = inspector::Inspector::Attach(w, &why);
@@ -255,6 +265,7 @@ static int Main(int argc, char** argv) {
                 engine::Log::Warning("No inspector on F1: " + why);
             else if (inspect)
                 inspector->Inspect(*inspect);
+#endif
             if (options->control) return RunControl(game, &w);
             return RunWindow(game, w, *options);
         }

@@ -37,6 +37,9 @@ bool Has(const std::vector<fs::path>& files, const fs::path& file) {
 class FileWatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "no file watching in the web build: live reload is a desktop tool";
+#endif
         files.Write("sections/Start", "{}");
         std::string why;
         ASSERT_TRUE(watcher.Start(files.Root(), &why)) << why;
@@ -116,6 +119,9 @@ protected:
 };
 
 TEST_F(AssetReloaderTest, PollReloadsASaveAndLogsTheOutcome) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no file watching in the web build: live reload is a desktop tool";
+#endif
     LogCapture log;
     {
         AssetReloader reloader(db);

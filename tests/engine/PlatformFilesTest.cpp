@@ -77,6 +77,9 @@ TEST_F(PlatformFiles, ReadAllTellsMissingFromUnreadable) {
 }
 
 TEST_F(PlatformFiles, ReadAllTakesOnlyRegularFilesWithoutBlockingAndUpToItsLimit) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's files are the page's own: no pipes or devices to stand in for them";
+#endif
     // A pipe would block a plain open for ever; /dev/zero would be read until memory runs out.
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", folder / "zeros");

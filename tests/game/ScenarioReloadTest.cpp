@@ -25,6 +25,9 @@ float LiveValue(game::CoreController& core) {
 }
 
 TEST(ScenarioReload, AnEditedSectionBuildsTheNextLevelAndLeavesTheRunningOneAlone) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no file watching in the web build: live reload is a desktop tool";
+#endif
     TempFolder assets;
     fs::copy(FD_SOURCE_DIR "/assets", assets.Path(), fs::copy_options::recursive);
     GameOptions options;

@@ -105,6 +105,10 @@ TEST_F(DebugPasswordSettingTest, BadFilesAreRefusedWithTheirReason) {
         {"the password itself", [&] { Write("from the file\n"); }, "is malformed"},
     };
     for (const Case& c : cases) {
+#ifdef __EMSCRIPTEN__
+        // The web build's files are the page's own: no pipes or devices there.
+        if (std::string(c.name) == "a pipe" || std::string(c.name) == "a link to a device") continue;
+#endif
         std::error_code ec;
         fs::remove_all(File(), ec);
         c.make();

@@ -213,6 +213,9 @@ bool GlRenderer::Init(std::string& error) {
     if (settings_.shadowMapSize > 0) {
         const GLsizei size = settings_.shadowMapSize;
         glGenTextures(1, &shadowTexture_);
+        // On its own unit: a depth texture left on another one is a kind no
+        // other sampler accepts (WebGL refuses the draw).
+        glActiveTexture(GL_TEXTURE0 + kTextureUnitShadow);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
         glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -230,6 +233,7 @@ bool GlRenderer::Init(std::string& error) {
         shadowsWork_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!shadowsWork_) Log::Warning("The shadow map cannot be drawn to on this driver: no shadows");
+        glActiveTexture(GL_TEXTURE0 + kTextureUnitMain);
     }
     ready_ = true;
     return true;
@@ -611,6 +615,8 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         current_ = nullptr;
         glActiveTexture(GL_TEXTURE0 + kTextureUnitShadow);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);  // a shadow sampler always has its kind of texture
+        // Textures first seen this frame are uploaded on the active unit: never the shadow one.
+        glActiveTexture(GL_TEXTURE0 + kTextureUnitMain);
 
         UploadInstances(queue_.Instances());
         glEnable(GL_DEPTH_TEST);

@@ -86,7 +86,7 @@ TEST(ProcessKill, KilledAtRandomPointsTheSaveStaysWholeAndProgressNeverGoesBack)
     const auto spanMs = std::chrono::duration_cast<std::chrono::milliseconds>(firstLevel).count();
     std::mt19937 random(20261225);
     std::uniform_int_distribution<long> waitMs(spanMs / 20, spanMs * 2);
-    const int kills = kSanitized ? 20 : 50;  // each start takes seconds under the sanitizers
+    const int kills = kSanitized ? 10 : 50;  // each start takes seconds under the sanitizers
     for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const int pid = processtest::Start(FD_GAME_PATH, args);

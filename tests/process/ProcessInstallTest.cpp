@@ -32,13 +32,7 @@ TEST(ProcessInstall, AnInstalledGameFindsItsAssetsAndFontFromAnyFolder) {
 }
 
 TEST(ProcessInstall, TheDebianPackageHoldsAGameThatPlays) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a package is made from the release build";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "a package is made from the release build";
-#endif
-#endif
+    if (processtest::kSanitized) GTEST_SKIP() << "a package is made from the release build";
     TempFolder out("deb");
     const auto pack = processtest::Run(FD_CPACK, {"-G", "DEB", "--config", std::string(FD_BUILD_DIR) + "/CPackConfig.cmake", "-B",
                                      out.Path().string()});

@@ -6,6 +6,20 @@
 
 namespace processtest {
 
+// Whether this build (and so the game it runs) has AddressSanitizer: GCC names
+// it with a macro, clang with a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempFolder {
 public:

@@ -1,13 +1,11 @@
 #include "toolkit/util/DebugPasswordSetting.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
+#include <filesystem>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 
+#include "engine/platform/FileIO.h"
 #include "engine/platform/Paths.h"
 #include "toolkit/util/PasswordHash.h"
 
@@ -41,43 +39,27 @@ std::optional<std::string> Checked(std::string setting, const std::string& sourc
     return setting;
 }
 
-// Opened before it is looked at, so that what is checked is what is read; non
-// blocking so that a pipe put in its place cannot hang the game.
+// Through the engine's reader: regular files only, opened without blocking (a
+// pipe put in its place cannot hang the game), never more than the limit.
 std::optional<std::string> ReadSettingFile(const std::string& path, bool* missing, std::string* why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
+    engine::ReadError error;
+    std::optional<std::string> text = engine::FileIO::ReadAll(path, &error, DebugPasswordSetting::MaxFileSize);
+    if (text) return text;
+    std::error_code ec;
+    switch (error.status) {
+        case engine::ReadStatus::Missing:
             *missing = true;
             return std::nullopt;
-        }
-        return Fail(why, "cannot read the debug password file " + path + ": " + std::strerror(errno));
+        case engine::ReadStatus::NotAFile:
+            return Fail(why, "the debug password file " + path + " is not a regular file");
+        case engine::ReadStatus::TooLarge:
+            return Fail(why, "the debug password file " + path + " is larger than " +
+                                 std::to_string(DebugPasswordSetting::MaxFileSize) + " bytes");
+        default:
+            if (std::filesystem::is_directory(path, ec))
+                return Fail(why, "the debug password file " + path + " is not a regular file");
+            return Fail(why, "cannot read the debug password file (" + error.message + ")");
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        return Fail(why, "cannot read the debug password file " + path + ": " + std::strerror(errno));
-    }
-    if (!S_ISREG(info.st_mode)) return Fail(why, "the debug password file " + path + " is not a regular file");
-    const std::string tooLarge =
-        "the debug password file " + path + " is larger than " + std::to_string(DebugPasswordSetting::MaxFileSize) +
-        " bytes";
-    if (static_cast<std::size_t>(info.st_size) > DebugPasswordSetting::MaxFileSize) return Fail(why, tooLarge);
-    // One byte more than allowed tells a file that grew since fstat.
-    std::string text(DebugPasswordSetting::MaxFileSize + 1, '\0');
-    std::size_t size = 0;
-    while (size < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + size, text.size() - size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Fail(why, "cannot read the debug password file " + path + ": " + std::strerror(errno));
-        if (got == 0) break;
-        size += static_cast<std::size_t>(got);
-    }
-    if (size > DebugPasswordSetting::MaxFileSize) return Fail(why, tooLarge);
-    text.resize(size);
-    return text;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the web build and its tests need on top of scripts/setup.sh:
 # the WebAssembly compiler, a browser for the page test, brotli for the
-# compressed copies, and node's browser driver (web/package.json). It also
+# compressed copies, the picture tools of scripts/web-assets.sh (pngquant,
+# cjpeg, pngtopnm) and node's browser driver (web/package.json). It also
 # fetches the sources of the two libraries that the web build compiles itself
 # (Bullet and SDL2) from the distribution's source packages into
 # build/web-deps/src. Every step is skipped when already done.
@@ -10,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
 
-packages=(emscripten chromium brotli dpkg-dev python3-fonttools)
+packages=(emscripten chromium brotli dpkg-dev python3-fonttools pngquant libjpeg-turbo-progs netpbm)
 # A node that came from elsewhere (with its own npm) is used as it is.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 

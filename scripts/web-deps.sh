@@ -79,9 +79,13 @@ archive gtest "em++ $gt/googletest/src/gtest-all.cc ${cflags[*]} -std=c++20 -fex
 archive gtest_main "em++ $gt/googletest/src/gtest_main.cc ${cflags[*]} -std=c++20 -fexceptions $gtInc"
 archive gmock "em++ $gt/googlemock/src/gmock-all.cc ${cflags[*]} -std=c++20 -fexceptions $gtInc"
 
-# The stb implementations the game uses (the distribution's library is for this machine).
+# The stb implementations the game uses (the distribution's library is for
+# this machine), reading only the two picture formats the browser's assets
+# hold (scripts/web-assets.sh).
 stbC="$out/obj/stb.c"
 cat >"$stbC.new" <<'C'
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION

@@ -46,6 +46,11 @@ for f in index.html fortune-dash.js fortune-dash.wasm fortune-dash.data; do
     printf '%-22s %10d %10d %10d\n' "$f" "$r" "$g" "$b"
 done
 printf '%-22s %10d %10d %10d\n' total "${total[@]}"
+# What a player downloads before the first frame, compressed as servers send it.
+budget=1500000
+if (( total[2] > budget )); then
+    echo "web.sh: warning: the brotli total is over the first download's budget of $budget bytes" >&2
+fi
 
 if [[ $serve -eq 1 ]]; then
     port=${FD_WEB_PORT:-8080}

@@ -100,6 +100,15 @@ const fs::path& Paths::AssetsFolder() {
 
 void Paths::SetAssetsFolder(const fs::path& folder) { State().assetsFolder = folder; }
 
+fs::path Paths::ImageFile(const fs::path& root, const std::string& path) {
+    if (path.empty()) return {};
+    for (const fs::path& candidate : {root / (path + ".png"), root / (path + ".jpg"), root / path}) {
+        std::error_code ec;
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
 void Paths::Reset() { State() = PathState{}; }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -25,6 +26,12 @@ public:
     static const std::filesystem::path& AssetsFolder();
     static void SetAssetsFolder(const std::filesystem::path& folder);
     static std::filesystem::path DefaultAssetsFolder();
+
+    // The file of a picture that assets name by its path without extension
+    // (ui/icons/coin): <path>.png, else <path>.jpg (the browser build ships
+    // opaque pictures as JPEG), else <path> as written. Empty when none is a
+    // regular file under root.
+    static std::filesystem::path ImageFile(const std::filesystem::path& root, const std::string& path);
 
     // Forgets both settings (tests).
     static void Reset();

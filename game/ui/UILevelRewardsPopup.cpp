@@ -4,7 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/FileIO.h"
+#include "engine/platform/Paths.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/CanvasGroup.h"
@@ -25,7 +25,7 @@ std::int64_t Percent(float ratio) { return static_cast<std::int64_t>(ratio * 100
 // Whether a sprite's picture is among the assets (a thumbnail not rendered
 // yet would draw as a blank square).
 bool SpriteExists(const std::string& sprite) {
-    return engine::FileIO::Exists(engine::AssetDatabase::Default().Root() / (sprite + ".png"));
+    return !engine::Paths::ImageFile(engine::AssetDatabase::Default().Root(), sprite).empty();
 }
 
 void RunGauge(toolkit::UIIncrementableGauge* gauge, float from, float to) {

@@ -247,6 +247,25 @@ TEST_F(PlatformFiles, DefaultAssetsFolderIsTheSourceTreeOnes) {
     EXPECT_EQ(fs::weakly_canonical(Paths::DefaultAssetsFolder()), fs::weakly_canonical(fs::path(FD_SOURCE_DIR) / "assets"));
 }
 
+// A picture path names no extension: PNG first, then JPEG (the browser
+// build's opaque pictures), then the path as written; never a folder.
+TEST_F(PlatformFiles, ImageFileFindsThePictureOfAPath) {
+    const fs::path root = folder / "assets";
+    Put(root / "icons/coin.png", "png");
+    Put(root / "icons/coin.jpg", "jpg");
+    Put(root / "sky/night.jpg", "jpg");
+    Put(root / "raw/grid.bmp", "bmp");
+    fs::create_directories(root / "folder.png");
+    const struct { const char* path; const char* expected; } cases[] = {
+        {"icons/coin", "icons/coin.png"}, {"sky/night", "sky/night.jpg"}, {"raw/grid.bmp", "raw/grid.bmp"},
+        {"folder", ""},                   {"missing", ""},                {"", ""},
+    };
+    for (const auto& c : cases) {
+        const fs::path expected = *c.expected ? root / c.expected : fs::path();
+        EXPECT_EQ(Paths::ImageFile(root, c.path), expected) << c.path;
+    }
+}
+
 TEST_F(PlatformFiles, PrefsSurviveASaveAndReload) {
     EXPECT_EQ(Prefs::GetInt("sdkLog", 7), 7);
     Prefs::SetInt("sdkLog", 1);

@@ -40,12 +40,9 @@ GLuint GlTextureCache::Get(const std::string& path) {
 
 std::filesystem::path GlTextureCache::Resolve(const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path root = Paths::AssetsFolder();
-    for (const fs::path& candidate : {root / (path + ".png"), root / path, fs::path(path)}) {
-        std::error_code ec;
-        if (fs::is_regular_file(candidate, ec)) return candidate;
-    }
-    return {};
+    if (fs::path file = Paths::ImageFile(Paths::AssetsFolder(), path); !file.empty()) return file;
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) ? fs::path(path) : fs::path();
 }
 
 GLuint GlTextureCache::Load(const std::string& path) {

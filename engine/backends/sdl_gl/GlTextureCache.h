@@ -18,8 +18,8 @@ public:
     GLuint Get(const std::string& path);
     GLuint White();
     void Clear();
-    // The file a texture path reads: assets/<path>.png, assets/<path>, or the
-    // path itself; empty when there is none.
+    // The file a texture path reads: Paths::ImageFile under the assets
+    // folder, else the path itself; empty when there is none.
     static std::filesystem::path Resolve(const std::string& path);
 
 private:

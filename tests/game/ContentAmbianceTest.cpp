@@ -114,7 +114,9 @@ TEST_F(ContentAmbiance, SixWorldsInOrderABonusVaultTwoFireVariantsAndTheirPictur
         EXPECT_TRUE(fs::exists(kAssets / (a->thumb + ".png"))) << id << ": " << a->thumb;
         for (const game::SpecialColorDef& sc : a->specialColors)
             for (const std::string& tex : {sc.texture, sc.textureEmission})
-                if (!tex.empty()) EXPECT_TRUE(fs::exists(kAssets / (tex + ".png"))) << id << "/" << sc.id << ": " << tex;
+                if (!tex.empty()) {
+                    EXPECT_TRUE(fs::exists(kAssets / (tex + ".png"))) << id << "/" << sc.id << ": " << tex;
+                }
         // The camera sees about 140 units: a fog beyond that never shows.
         const game::FogDistance* fog = a->fogDistance ? a->fogDistance.get() : Catalogue().defaultFogDistance.get();
         ASSERT_NE(fog, nullptr) << id;

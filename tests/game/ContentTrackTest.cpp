@@ -235,7 +235,9 @@ TEST(ContentFinish, EachZoneShowsItsMultiplierAndOpensItsDoorWithSoundAndGift) {
         for (const char* hinge : {"HingeL", "HingeR"}) {
             const float yaw = Node(door, hinge)->GetTransform().LocalEulerAngles().y;
             EXPECT_GT(std::abs(yaw), open ? 90.0f : -1.0f) << hinge;
-            if (!open) EXPECT_NEAR(yaw, 0.0f, 1e-3f) << hinge;
+            if (!open) {
+                EXPECT_NEAR(yaw, 0.0f, 1e-3f) << hinge;
+            }
         }
         ASSERT_NE(zone->Fx.Get(), nullptr);
         EXPECT_EQ(zone->Fx->PlayCount(), open ? 1 : 0) << "confetti";

@@ -130,7 +130,7 @@ struct GameOptions {
     // The default game (no cohort) unless told; nullopt lets a new player draw one.
     std::optional<std::string> cohort = std::string();
     bool dev = false;  // a development run (--dev)
-    fs::path assetsFolder;  // empty: the shipped assets
+    fs::path assetsFolder = {};  // empty: the shipped assets
     bool watch = false;     // live reload of edited asset files
 };
 

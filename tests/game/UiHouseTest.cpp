@@ -75,7 +75,9 @@ TEST_F(UiHouse, TheHouseButtonShowsFromTheMinimumLevelWithABadgeWhileARoomCanBeP
                           Case{minimum + 1, 10000, true, true}}) {
         Player(c.level, c.coins);
         EXPECT_EQ(screens.Shown("MainMenu/HouseButton"), c.button) << c.level << " " << c.coins;
-        if (c.button) EXPECT_EQ(screens.Shown("MainMenu/HouseButton/Notif"), c.badge) << c.coins;
+        if (c.button) {
+            EXPECT_EQ(screens.Shown("MainMenu/HouseButton/Notif"), c.badge) << c.coins;
+        }
     }
     // Coins won elsewhere light the badge at once.
     App().WinCurrencies(10000);

@@ -75,8 +75,12 @@ TEST_F(UiShopDraw, WithTwoLockedSkinsTheHighlightAlternatesAndLandsOnThePaidPriz
     for (int k = 0; k < kStepCount; ++k) {
         SCOPED_TRACE(k);
         EXPECT_TRUE(steps[k].id == "test_cop" || steps[k].id == "test_chef") << steps[k].id;
-        if (k > 0) EXPECT_NE(steps[k].id, steps[k - 1].id);
-        if (k > 1 && k + 1 < kStepCount) EXPECT_GT(steps[k].frames, steps[k - 1].frames);
+        if (k > 0) {
+            EXPECT_NE(steps[k].id, steps[k - 1].id);
+        }
+        if (k > 1 && k + 1 < kStepCount) {
+            EXPECT_GT(steps[k].frames, steps[k - 1].frames);
+        }
     }
     for (std::size_t i = 0; i + 1 < coins.size(); ++i) EXPECT_EQ(coins[i], 1000) << "nothing is paid before the landing";
 

@@ -68,7 +68,7 @@ constexpr const char* kPopupConfirm = "UIConfirmPopup.Confirm";
 
 namespace {
 // One stream per concern, each from the session seed.
-int StreamSeed(int salt) { return CoreController::SessionSeed().value_or(0) * 7919 + salt; }
+int StreamSeed(int salt) { return engine::Random::SessionSeed().value_or(0) * 7919 + salt; }
 }  // namespace
 
 AutoPlayer::AutoPlayer(GameHost& host, int runsToPlay, std::ostream& out)

@@ -46,12 +46,8 @@ GameHost::GameHost(const HostOptions& options) {
 
     RegisterAllTypes(engine::TypeRegistry::Instance());
 
-    if (options.seed) {
-        engine::Random::Shared() = engine::Random(static_cast<int>(*options.seed));
-        CoreController::SetSessionSeed(static_cast<int>(*options.seed));
-    } else {
-        CoreController::SetSessionSeed(std::nullopt);
-    }
+    if (options.seed) engine::Random::Shared() = engine::Random(static_cast<int>(*options.seed));
+    engine::Random::SetSessionSeed(options.seed ? std::optional<int>(static_cast<int>(*options.seed)) : std::nullopt);
     // Empty: the system's language.
     toolkit::LocalizationManager::ForceLanguageCode(options.lang);
 

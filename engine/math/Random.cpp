@@ -1,5 +1,8 @@
 #include "engine/math/Random.h"
 
+#include <atomic>
+#include <chrono>
+
 namespace engine {
 
 namespace {
@@ -81,6 +84,34 @@ std::optional<Random> Random::FromState(std::span<const uint8_t> bytes) {
 Random& Random::Shared() {
     static Random shared(0);
     return shared;
+}
+
+namespace {
+std::optional<int>& SessionSeedSlot() {
+    static std::optional<int> seed;
+    return seed;
+}
+}  // namespace
+
+void Random::SetSessionSeed(std::optional<int> seed) { SessionSeedSlot() = seed; }
+std::optional<int> Random::SessionSeed() { return SessionSeedSlot(); }
+
+int Random::ClockSeed() {
+    // A count of the calls too: two generators made within one tick of a
+    // coarse clock (a browser's) still get seeds of their own.
+    static std::atomic<uint64_t> calls{0};
+    const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t x = ticks ^ static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    x += SplitMix64(x) ^ (calls.fetch_add(1) * 0xD1B54A32D192ED03ull);
+    return static_cast<int>(SplitMix64(x) & 0x7fffffff);
+}
+
+int Random::SeedFor(std::string_view stream) {
+    const std::optional<int> session = SessionSeedSlot();
+    if (!session) return ClockSeed();
+    uint64_t x = static_cast<uint64_t>(static_cast<uint32_t>(*session));
+    for (unsigned char c : stream) x = (x ^ c) * 0x100000001B3ull;  // FNV-1a over the name
+    return static_cast<int>(SplitMix64(x) & 0x7fffffff);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -43,6 +44,17 @@ public:
     // The engine's shared generator, for draws that need no reproducible
     // sequence of their own. Reseed it with `Random::Shared() = Random(seed)`.
     static Random& Shared();
+
+    // The session's seed (--seed): with one set, every generator of the game
+    // follows it, so one seed gives one session, the same every time.
+    static void SetSessionSeed(std::optional<int> seed);
+    static std::optional<int> SessionSeed();
+    // A seed from the clock, different at every call in practice.
+    static int ClockSeed();
+    // The seed of a generator of its own, named by `stream` (the gacha, the
+    // cohort draw): the clock's, or with a session seed one derived from it
+    // and the stream, so that streams do not repeat each other's draws.
+    static int SeedFor(std::string_view stream);
 
 private:
     explicit Random(const std::array<uint64_t, 4>& state) : state_(state) {}

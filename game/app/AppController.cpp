@@ -1,7 +1,6 @@
 #include "game/app/AppController.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 
 #include "engine/core/Scene.h"
@@ -34,11 +33,6 @@ namespace game {
 
 namespace {
 
-int ClockSeed() {
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return static_cast<int>(ticks ^ (ticks >> 32));
-}
-
 // Key counts stay within [0, INT_MAX] whatever is added.
 int AddKeys(int count, std::int64_t add) {
     return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(count) + add, 0, INT_MAX));
@@ -46,7 +40,7 @@ int AddKeys(int count, std::int64_t add) {
 
 }  // namespace
 
-AppController::AppController() : random(ClockSeed()) {}
+AppController::AppController() : random(engine::Random::SeedFor("gacha")) {}
 
 AppController::AppController(const AppController& other)
     : engine::Component(other),
@@ -61,7 +55,7 @@ AppController::AppController(const AppController& other)
       onLevelCleared(other.onLevelCleared),
       onBestScoreChanged(other.onBestScoreChanged),
       onCohortChanged(other.onCohortChanged),
-      random(ClockSeed()) {}
+      random(engine::Random::SeedFor("gacha")) {}
 
 AppController::~AppController() = default;
 

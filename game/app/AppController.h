@@ -62,7 +62,7 @@ public:
     engine::Event onCohortChanged;
 
     bool needRestart = false;  // the next frame restarts the level
-    engine::Random random;     // the gacha's generator, seeded from the clock
+    engine::Random random;     // the gacha's generator (Random::SeedFor "gacha")
     engine::Callback<PlayerSkinRarity> onDrawGacha;                              // a draw was picked
     engine::Callback<const std::shared_ptr<PlayerSkinDef>&> onGachaUnlockSkin;  // a draw was paid and granted
 

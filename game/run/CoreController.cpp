@@ -1,7 +1,5 @@
 #include "game/run/CoreController.h"
 
-#include <chrono>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Scene.h"
@@ -37,16 +35,6 @@ namespace game {
 
 namespace {
 
-std::optional<int>& SessionSeedSlot() {
-    static std::optional<int> seed;
-    return seed;
-}
-
-int ClockSeed() {
-    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    return static_cast<int>(static_cast<std::uint64_t>(ticks) & 0x7fffffff);
-}
-
 engine::Transform* NodeOfMover(Player* player) {
     if (!player || !player->movePlayer) return nullptr;
     return &player->movePlayer->GetTransform();
@@ -56,7 +44,7 @@ engine::Transform* NodeOfMover(Player* player) {
 
 // ------------------------------------------------------------ construction
 
-CoreController::CoreController() : random(SessionSeedSlot().value_or(ClockSeed())) {}
+CoreController::CoreController() : random(engine::Random::SessionSeed().value_or(engine::Random::ClockSeed())) {}
 
 CoreController::CoreController(const CoreController& other)
     : CoreBehaviour(other),
@@ -74,7 +62,7 @@ CoreController::CoreController(const CoreController& other)
       onSectionCompleted(other.onSectionCompleted),
       onSectionChanged(other.onSectionChanged),
       OnPickedChestRoomKey(other.OnPickedChestRoomKey),
-      random(SessionSeedSlot().value_or(ClockSeed())) {}
+      random(engine::Random::SessionSeed().value_or(engine::Random::ClockSeed())) {}
 
 void CoreController::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "def", def);
@@ -115,9 +103,9 @@ void CoreController::BuildStates() {
 void CoreController::OnCreate() {
     BuildStates();
     if (CoreDef* d = RunDef()) currenciesController.Setup(d->currencies);
-    if (SessionSeedSlot()) {
-        currentSeed = LevelSeed(*SessionSeedSlot(), CurrentLevelIdx);
-        appliedSessionSeed = SessionSeedSlot();
+    if (const std::optional<int> session = engine::Random::SessionSeed()) {
+        currentSeed = LevelSeed(*session, CurrentLevelIdx);
+        appliedSessionSeed = session;
     } else {
         currentSeed = random.Next();
     }
@@ -126,9 +114,6 @@ void CoreController::OnCreate() {
 void CoreController::OnUpdate() { GameStateMachine.Update(); }
 
 // ------------------------------------------------------------ seeds
-
-void CoreController::SetSessionSeed(std::optional<int> seed) { SessionSeedSlot() = seed; }
-std::optional<int> CoreController::SessionSeed() { return SessionSeedSlot(); }
 
 int CoreController::LevelSeed(int sessionSeed, std::int64_t levelIdx) {
     // splitmix64 over the pair, so neighbouring levels get unrelated seeds.
@@ -145,7 +130,7 @@ int CoreController::LevelSeed(int sessionSeed, std::int64_t levelIdx) {
 
 void CoreController::Warmup(std::int64_t levelIdx) {
     BuildStates();
-    const std::optional<int> session = SessionSeedSlot();
+    const std::optional<int> session = engine::Random::SessionSeed();
     if (session && session != appliedSessionSeed) {
         // A session seed set after creation takes over from the clock.
         appliedSessionSeed = session;

@@ -117,11 +117,9 @@ public:
     // alternating), each followed by the safe zone.
     std::vector<engine::Ref<Section>> CreateAllSection(const std::vector<engine::Ref<Section>>& templates);
 
-    // Session seed (--seed): with one set, level seeds come from it and the
-    // level index instead of the clock, so a session replays exactly.
-    static void SetSessionSeed(std::optional<int> seed);
-    static std::optional<int> SessionSeed();
-    // The level seed a session seed gives a level index.
+    // With a session seed (engine::Random::SessionSeed, --seed), level seeds
+    // come from it and the level index instead of the clock, so a session
+    // replays exactly. The level seed a session seed gives a level index.
     static int LevelSeed(int sessionSeed, std::int64_t levelIdx);
 
 protected:

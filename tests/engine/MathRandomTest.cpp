@@ -95,4 +95,20 @@ TEST(Random, FromStateRefusesDamagedBytes) {
     EXPECT_FALSE(Random::FromState(zeros).has_value());
 }
 
+// A generator of its own follows the session seed when there is one: the
+// same seed and stream give the same seed, other streams or seeds others.
+TEST(Random, SeedForFollowsTheSessionSeed) {
+    Random::SetSessionSeed(7);
+    const int gacha = Random::SeedFor("gacha");
+    EXPECT_EQ(Random::SeedFor("gacha"), gacha);
+    EXPECT_NE(Random::SeedFor("cohort draw"), gacha);
+    EXPECT_GE(gacha, 0);
+    Random::SetSessionSeed(8);
+    EXPECT_NE(Random::SeedFor("gacha"), gacha);
+    Random::SetSessionSeed(std::nullopt);
+    EXPECT_FALSE(Random::SessionSeed().has_value());
+    // From the clock: two seeds asked for at once still differ.
+    EXPECT_NE(Random::SeedFor("gacha"), Random::SeedFor("gacha"));
+}
+
 }  // namespace

@@ -87,7 +87,9 @@ TEST_F(UiMotionTest, ShippedMotionsMatchTheirStateGraphs) {
             const int state = controller->FindState(clip.state);
             ASSERT_GE(state, 0) << clip.state;
             const float duration = controller->states[state].duration;
-            if (duration > 0.0f) EXPECT_LE(clip.EndTime(), duration + 1e-4f) << clip.state << " outlasts its state";
+            if (duration > 0.0f) {
+                EXPECT_LE(clip.EndTime(), duration + 1e-4f) << clip.state << " outlasts its state";
+            }
         }
     }
 }

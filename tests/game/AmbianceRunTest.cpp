@@ -78,8 +78,9 @@ protected:
         for (const auto& s : run->CurrentSections) {
             engine::SceneObject& section = s->Owner();
             for (engine::Transform* child : section.GetTransform().Children()) {
-                if (child->Owner().Name() == "Palms")
+                if (child->Owner().Name() == "Palms") {
                     EXPECT_EQ(child->Owner().GetComponent<engine::MeshRenderer>()->Enabled(), palms) << at;
+                }
                 if (auto* side = child->Owner().GetComponent<game::AmbiancePrefabSpawner>()) {
                     engine::Transform* copy = side->instance.Get();
                     EXPECT_EQ(copy ? copy->Owner().Name() : "", prop) << at;

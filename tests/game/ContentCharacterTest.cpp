@@ -337,7 +337,9 @@ TEST_F(ContentCharacterTest, EveryActionShowsItsStateAndLeavesNoFlagBehind) {
         EXPECT_EQ(pose->CurrentKind(), k.kind) << k.param;
         Seconds(2.0f);
         EXPECT_EQ(anim->CurrentStateName(), "Run") << k.param;
-        if (!k.trigger) EXPECT_FALSE(anim->GetBool(k.param)) << k.param;
+        if (!k.trigger) {
+            EXPECT_FALSE(anim->GetBool(k.param)) << k.param;
+        }
     }
 }
 

@@ -223,7 +223,7 @@ TEST_F(RunControllerTest, ANewLevelAvoidsThePreviousTemplatesAndItsReplayKeepsAv
 
 TEST_F(RunControllerTest, SessionSeedMakesTwoSessionsBuildTheSameLevels) {
     Build({{"replaySameLevelsAfterGameOver", false}});
-    game::CoreController::SetSessionSeed(77);
+    engine::Random::SetSessionSeed(77);
     std::vector<std::vector<std::string>> sessions[2];
     for (auto& session : sessions) {
         game::CoreController* r = MakeRun("defs/Core", "chars/Runner");

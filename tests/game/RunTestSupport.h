@@ -102,7 +102,7 @@ protected:
     }
     void TearDown() override {
         scene.reset();
-        game::CoreController::SetSessionSeed(std::nullopt);
+        engine::Random::SetSessionSeed(std::nullopt);
     }
 
     void SetFeature(const std::string& id, bool on) {

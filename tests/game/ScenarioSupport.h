@@ -163,7 +163,7 @@ public:
             if (line.level == engine::LogLevel::Error || line.level == engine::LogLevel::Exception)
                 ADD_FAILURE() << "logged: " << line.message;
         host_.reset();
-        game::CoreController::SetSessionSeed(std::nullopt);
+        engine::Random::SetSessionSeed(std::nullopt);
         engine::Application::Reset();
         engine::Prefs::ResetForTests();
         engine::Paths::Reset();

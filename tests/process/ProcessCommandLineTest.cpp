@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,29 @@ TEST(ProcessCommandLine, UnusableDataFoldersAreRefusedAndIdleOptionsNamed) {
                                                                 (work.Path() / "d2").string() + "'"});
     EXPECT_EQ(control.exitCode, 0) << control.output;
     EXPECT_NE(control.output.find("--autoplay has no effect with --control"), std::string::npos) << control.output;
+}
+
+// --seed seeds every generator: the same seed plays the same session, chest
+// room draws included (with seed 7 the bot opens its first chest room after
+// level 10, and a generator left on the clock gave it 0 to 500 coins more
+// from one try to the next).
+TEST(ProcessCommandLine, OneSeedPlaysOneSession) {
+    TempFolder work("seed");
+    std::vector<std::string> sessions;
+    for (int k = 0; k < 3; ++k) {
+        const auto run = processtest::Run(FD_GAME_PATH, {"--headless", "--autoplay", "--seed", "7", "--levels", "12",
+                                                         "--cohort", "", "--data-dir",
+                                                         (work.Path() / std::to_string(k)).string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::istringstream lines(run.output);
+        std::string runs;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("run ", 0) == 0 || line.rfind("summary ", 0) == 0) runs += line + "\n";
+        sessions.push_back(runs);
+    }
+    EXPECT_NE(sessions[0].find("run 12 "), std::string::npos) << sessions[0];
+    EXPECT_EQ(sessions[1], sessions[0]);
+    EXPECT_EQ(sessions[2], sessions[0]);
 }
 
 }  // namespace

@@ -287,7 +287,9 @@ TEST_F(AudioSfxTest, ButtonsAndTogglesClickThroughTheSceneController) {
     otherToggle->Click();
     EXPECT_EQ(clickCount(), 2);
     for (AudioSource* s : scene.FindAll<AudioSource>())
-        if (s->Owner().Name() == "SFX_click") EXPECT_EQ(s->GetTransform().Parent(), &controller->GetTransform());
+        if (s->Owner().Name() == "SFX_click") {
+            EXPECT_EQ(s->GetTransform().Parent(), &controller->GetTransform());
+        }
     toggle->Click();
     EXPECT_EQ(clickCount(), 2) << "subscribed before the controller existed";
 }

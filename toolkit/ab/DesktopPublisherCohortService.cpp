@@ -1,7 +1,6 @@
 #include "toolkit/ab/DesktopPublisherCohortService.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
@@ -18,8 +17,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
 }  // namespace
 
 DesktopPublisherCohortService::DesktopPublisherCohortService(std::optional<engine::Random> seeded)
-    : random(seeded ? *seeded
-                    : engine::Random(static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count()))) {}
+    : random(seeded ? *seeded : engine::Random(engine::Random::SeedFor("publisher cohort draw"))) {}
 
 void DesktopPublisherCohortService::SetCohorts(std::shared_ptr<ABCohortsDef> def) {
     cohortsDef = std::move(def);

@@ -1,22 +1,14 @@
 #include "toolkit/ab/ToolkitABCohortProvider.h"
 
-#include <chrono>
-
 #include "engine/platform/Log.h"
 #include "engine/serial/FieldVisitor.h"
 
 namespace toolkit {
 
-namespace {
-int ClockSeed() {
-    return static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count());
-}
-}  // namespace
-
-ToolkitABCohortProvider::ToolkitABCohortProvider() : random(ClockSeed()) {}
+ToolkitABCohortProvider::ToolkitABCohortProvider() : random(engine::Random::SeedFor("cohort draw")) {}
 
 ToolkitABCohortProvider::ToolkitABCohortProvider(const ToolkitABCohortProvider& other)
-    : IABCohortProvider(other), cohortsDef(other.cohortsDef), random(ClockSeed()) {}
+    : IABCohortProvider(other), cohortsDef(other.cohortsDef), random(engine::Random::SeedFor("cohort draw")) {}
 
 void ToolkitABCohortProvider::Visit(engine::FieldVisitor& v) { engine::Field(v, "cohortsDef", cohortsDef); }
 

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "engine/backends/sdl_gl/GlApi.h"
+#include "engine/backends/sdl_gl/KeepLibrariesLoaded.h"
 #include "engine/backends/sdl_gl/Screenshot.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -170,6 +171,9 @@ std::unique_ptr<SdlGlBackend> SdlGlBackend::Open(const SdlGlOptions& options, st
 }
 
 SdlGlBackend::~SdlGlBackend() {
+    // The GL driver (and the sound libraries) SDL loaded stay to the end of
+    // the process: unloaded, their lifelong allocations would read as leaks.
+    if (ownsVideo_) KeepLibrariesLoaded();
     if (ownsAudio_) AudioSystem::Instance().UseNullDevice();  // before SDL lets the device go
     renderer_.reset();  // its GL objects go while the context is still there
     if (context_) SDL_GL_DeleteContext(context_);

@@ -218,7 +218,7 @@ TEST_F(UiShop, APurchaseWithoutTheCoinsChangesNothingAndOneWithThemSurvivesARest
 }
 
 TEST_F(UiShop, CellsRebuiltOnEachOpeningGoBackToTheirPoolOnce) {
-    auto poolOf = [this]() -> const toolkit::Pool* {
+    auto poolOf = []() -> const toolkit::Pool* {
         auto* manager = toolkit::PoolsManager::Instance();
         for (const auto& [id, pool] : manager->Pools())
             if (pool.prefab && pool.prefab->Owner().Name() == "CharacSlot") return &pool;

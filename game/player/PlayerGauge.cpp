@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/run/CoreDef.h"
 #include "game/ui/SizePrefabUI.h"
@@ -15,7 +14,6 @@ void PlayerGauge::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "progressionGauge", progressionGauge);
     engine::Field(v, "statusTxt", statusTxt);
     engine::Field(v, "animGauge", animGauge);
-    engine::Field(v, "faceCamera", faceCamera);
 }
 
 void PlayerGauge::UpdateGauge(int v, bool force) {
@@ -51,13 +49,6 @@ void PlayerGauge::ActiveDanger(bool active) {
 void PlayerGauge::ActiveMax(bool active) {
     max_ = active;
     if (animGauge) animGauge->SetBool("Max", active);
-}
-
-void PlayerGauge::OnLateUpdate() {
-    if (!faceCamera) return;
-    // Parallel to the screen: the bar reads flat however the character turns.
-    if (const engine::Camera* camera = engine::Camera::Main(&GetScene()))
-        GetTransform().SetRotation(camera->GetTransform().Rotation());
 }
 
 }  // namespace game

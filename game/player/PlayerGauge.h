@@ -20,7 +20,7 @@ namespace game {
 class SizePrefabUI;
 
 // The small richness gauge above the character, on a world-space canvas that
-// turns to face the camera: a fill (progressionGauge) in the level's colour,
+// a FacingCamera on the same node keeps parallel to the screen: a fill (progressionGauge) in the level's colour,
 // the level's label (statusTxt, localized) and an animator with the flags
 // "Danger" and "Max" that the gauge's own motions show.
 // Data: {"type": "PlayerGauge", "progressionGauge": "#Bar:UIIncrementableGauge",
@@ -46,10 +46,6 @@ public:
     engine::Ref<toolkit::UIIncrementableGauge> progressionGauge;
     engine::Ref<SizePrefabUI> statusTxt;
     engine::Ref<engine::Animator> animGauge;
-    bool faceCamera = true;  // the canvas turns with the main camera so it always reads flat
-
-protected:
-    void OnLateUpdate() override;
 
 private:
     float targetFill_ = 0;

@@ -10,6 +10,10 @@ void UIBestScorePanel::Visit(engine::FieldVisitor& v) { engine::Field(v, "scoreC
 
 void UIBestScorePanel::Setup(const glm::vec3& position, int score) {
     toolkit::UIUtils::AlignToWorldPosition(position, GetTransform());
+    ShowScore(score);
+}
+
+void UIBestScorePanel::ShowScore(std::int64_t score) {
     if (toolkit::UIIncrementableCounter* counter = scoreCounter.Get()) counter->Init(score);
 }
 

@@ -7,6 +7,7 @@
 #include "game/run/CoreController.h"
 #include "game/run/CoreDef.h"
 #include "game/services/PublisherServices.h"
+#include "game/ui/UIBestScorePanel.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 #include "toolkit/ui/UIIncrementableGauge.h"
 
@@ -18,6 +19,7 @@ void UIGameOver::Visit(engine::FieldVisitor& v) {
     engine::Field(v, "retryCont", retryCont);
     engine::Field(v, "respawnCont", respawnCont);
     engine::Field(v, "respawnGauge", respawnGauge);
+    engine::Field(v, "bestScorePanel", bestScorePanel);
     engine::Field(v, "sfx", sfx);
     engine::Field(v, "showTime", showTime);
     engine::Field(v, "duration", duration);
@@ -29,6 +31,12 @@ void UIGameOver::Show() {
     AppController* app = appController.Get();
     if (toolkit::UIIncrementableCounter* counter = levelCounter.Get())
         counter->Init(app ? app->GetPlayerLevel() + 1 : 1);
+    if (UIBestScorePanel* panel = bestScorePanel.Get()) {
+        // The lost run's score already counts: a best of 0 is nothing to beat.
+        const std::int64_t best = app ? app->GetBestScore() : 0;
+        SetPartShown(&panel->Owner(), best > 0);
+        panel->ShowScore(best);
+    }
     CoreController* core = Core();
     const CoreDef* def = core ? core->GetCoreDef() : nullptr;
     duration = def ? def->maxReviveDuration : 0.0f;

@@ -15,11 +15,13 @@ class UIIncrementableGauge;
 namespace game {
 
 class CoreController;
+class UIBestScorePanel;
 
 // The game-over screen: while the run can still be revived and a rewarded
 // video is available, a revive offer with a countdown that empties over the
 // run tuning's maxReviveDuration of real time (so it runs while the game is
-// paused too); then, or at once, the retry.
+// paused too); then, or at once, the retry. The best score to beat shows
+// under the title once there is one.
 // Wireable: Revive, NoThanks, Quit (the retry), ShowRespawn.
 class UIGameOver : public UIMenu {
 public:
@@ -27,6 +29,7 @@ public:
     engine::Ref<engine::SceneObject> retryCont;                 // the retry button
     engine::Ref<engine::SceneObject> respawnCont;               // the revive offer
     engine::Ref<toolkit::UIIncrementableGauge> respawnGauge;    // the countdown
+    engine::Ref<UIBestScorePanel> bestScorePanel;               // optional
     toolkit::SFX sfx;
     float showTime = 0.0f;  // real time the offer began
     float duration = 0.0f;  // real seconds of the offer

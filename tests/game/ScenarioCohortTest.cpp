@@ -30,7 +30,9 @@ void PrintTo(const ShippedCohort& c, std::ostream* os) { *os << c.cohort; }
 constexpr ShippedCohort kShipped[] = {
     {"final_momentum", toolkit::ABFeatures::Final_Momentum}, {"no_break", toolkit::ABFeatures::No_Break_Walk_Event},
     {"diff_path", toolkit::ABFeatures::Different_Path},      {"shorter", toolkit::ABFeatures::Shorter_Levels},
-    {"cheap_house", toolkit::ABFeatures::Balancing_House_Building}};
+    {"cheap_house", toolkit::ABFeatures::Balancing_House_Building},
+    // Content only: the track's look (no code asks for it).
+    {"festive", "Festive_Look"}};
 
 // The cohorts of the analytics log's ab_cohort lines.
 std::vector<std::string> ReportedCohorts(const fs::path& data) {

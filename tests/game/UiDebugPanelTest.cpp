@@ -144,14 +144,14 @@ TEST_F(DebugPanel, AForcedSectionIsPlayedOnceAndDefaultLevelsDrawsTheLevelAgain)
 TEST_F(DebugPanel, TheCohortListHasNoneTheRunningTestsTheSeparatorAndTheOffOnes) {
     panel->OpenAbCohorts();
     EXPECT_EQ(Labels(), (Names{"NO COHORT", "final_momentum", "no_break", "diff_path", "shorter", "cheap_house",
-                               kSeparator}))
+                               "festive", kSeparator}))
         << "every cohort the feature table names runs in the shipped content";
 
     // Tests that stop running stay reachable, marked off, once each, in the table's order.
     toolkit::PublisherCohortService::Current().SetAbTests({"no_break", "cheap_house"});
     panel->OpenAbCohorts();
     EXPECT_EQ(Labels(), (Names{"NO COHORT", "no_break", "cheap_house", kSeparator, "[OFF]final_momentum",
-                               "[OFF]shorter", "[OFF]diff_path"}));
+                               "[OFF]shorter", "[OFF]diff_path", "[OFF]festive"}));
 
     EXPECT_FALSE(Choose(kSeparator)) << "the separator does nothing";
     EXPECT_EQ(Cohort(), "");

@@ -1,12 +1,18 @@
 // The game-over screen in the real game: the revive offer and its countdown
-// in real time, the revive after a watched video, and the retry.
+// in real time, the revive after a watched video, the retry, and the best
+// score to beat.
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "engine/core/Time.h"
+#include "game/app/AppController.h"
+#include "game/run/CoreController.h"
 #include "game/run/CoreDef.h"
+#include "game/run/ScoreController.h"
+#include "game/ui/UIBestScorePanel.h"
+#include "toolkit/localization/TextWrapper.h"
 #include "tests/game/UiEndScreenSupport.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 #include "toolkit/ui/UIIncrementableGauge.h"
@@ -116,5 +122,39 @@ TEST_F(UiEndGameOver, NoThanksShowsTheRetryAndTheRetryGoesBackToTheMenu) {
     EXPECT_FALSE(screens.gameOver->IsShown());
     EXPECT_EQ(game.Host().PlayerLevel(), level) << "the same level again";
 }
+
+struct BestCase {
+    std::int64_t savedBest;
+    std::int64_t runScore;
+    const char* shown;  // the panel's text, or null when it is hidden
+    friend std::ostream& operator<<(std::ostream& os, const BestCase& c) {
+        return os << "best " << c.savedBest << " run " << c.runScore;
+    }
+};
+
+class UiEndGameOverBest : public UiEndGameOver, public ::testing::WithParamInterface<BestCase> {};
+
+TEST_P(UiEndGameOverBest, ShowsTheSavedBestToBeatUnderTheTitle) {
+    const BestCase& c = GetParam();
+    game.Host().App()->Data().inventory.SetCount(game::SavedDataTUType::BEST_SCORE_DEFAULT, c.savedBest);
+    screens.StartPlainRun();
+    game.Core().scoreController->InitScore(c.runScore);
+    game.Core().GameOver();
+    game.RunFrames(2);
+    ASSERT_TRUE(screens.gameOver->IsShown());
+    game::UIBestScorePanel* panel = screens.gameOver->bestScorePanel.Get();
+    ASSERT_NE(panel, nullptr) << "the shipped screen wires its best score panel";
+    EXPECT_EQ(screens.Shown("GameOver/Best"), c.shown != nullptr);
+    if (!c.shown) return;
+    const auto* text = screens.UiNode("GameOver/Best/Value")->GetComponent<toolkit::TextWrapper>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), c.shown) << "shown as it is, without counting up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UiEndGameOverBest,
+                         ::testing::Values(BestCase{345, 120, "BEST TO BEAT 345"},
+                                           // The lost run itself set the record.
+                                           BestCase{100, 250, "BEST TO BEAT 250"},
+                                           BestCase{0, 0, nullptr}));
 
 }  // namespace

@@ -20,7 +20,7 @@ void MaterialABTest::OnCreate() {
         engine::Log::Error("MaterialABTest has no material to set", this);
         return;
     }
-    for (const engine::Ref<engine::SkinnedMeshRenderer>& renderer : listSkinMesh)
+    for (const engine::Ref<engine::MeshRenderer>& renderer : listSkinMesh)
         if (renderer) renderer->SetSharedMaterial(material);
 }
 

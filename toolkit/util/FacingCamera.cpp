@@ -6,7 +6,8 @@
 namespace toolkit {
 
 void FacingCamera::OnLateUpdate() {
-    const engine::Camera* camera = engine::Camera::Main();
+    // The main camera of its own scene, not of whichever scene is active.
+    const engine::Camera* camera = engine::Camera::Main(&GetScene());
     if (!camera) return;
     GetTransform().SetRotation(camera->GetTransform().Rotation());
 }

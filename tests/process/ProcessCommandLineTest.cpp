@@ -56,6 +56,9 @@ TEST(ProcessCommandLine, UnusableDataFoldersAreRefusedAndIdleOptionsNamed) {
 // level 10, and a generator left on the clock gave it 0 to 500 coins more
 // from one try to the next).
 TEST(ProcessCommandLine, OneSeedPlaysOneSession) {
+    // Draws are the same code in every build; a dozen levels three times
+    // take minutes under the sanitizers and check no memory.
+    if (processtest::kSanitized) GTEST_SKIP() << "the release build checks the draws";
     TempFolder work("seed");
     std::vector<std::string> sessions;
     for (int k = 0; k < 3; ++k) {

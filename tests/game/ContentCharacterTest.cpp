@@ -122,7 +122,7 @@ protected:
         return clips;
     }
     std::string Label() const {
-        auto* text = Node("Gauge/Label")->GetComponent<engine::UiText>();
+        auto* text = Node("Mover/Gauge/Label")->GetComponent<engine::UiText>();
         return text ? text->text : "";
     }
     float Alpha(const std::string& node) const { return Node(node)->GetComponent<engine::CanvasGroup>()->alpha; }
@@ -238,23 +238,23 @@ TEST_F(ContentCharacterTest, CrossingALevelPlaysItsSoundAndAReactionThatClearsIt
 }
 
 TEST_F(ContentCharacterTest, TheGaugeFollowsTheRichnessWithItsLocalizedLabel) {
-    EXPECT_FALSE(Node("Gauge")->ActiveSelf());  // hidden until the run starts
+    EXPECT_FALSE(Node("Mover/Gauge")->ActiveSelf());  // hidden until the run starts
     player->Go();
     Frames(2);
-    EXPECT_TRUE(Node("Gauge")->ActiveInHierarchy());
+    EXPECT_TRUE(Node("Mover/Gauge")->ActiveInHierarchy());
     EXPECT_EQ(Label(), "BROKE");
     const int start = def->player.richValueStart;  // the run starts broke
     ASSERT_LT(start, 20);
     EXPECT_NEAR(gauge->Fill(), start / 100.0f, 1e-4f);
     const glm::vec4 broke = def->GetTextRich(0).color;
-    EXPECT_EQ(Node("Gauge/Label")->GetComponent<engine::UiText>()->color, broke);
+    EXPECT_EQ(Node("Mover/Gauge/Label")->GetComponent<engine::UiText>()->color, broke);
 
     rich->LooseOrWinMoneyWithFx(65 - start, false);  // 65: RICH
     Settle();
     Frames(60);
     EXPECT_EQ(Label(), "RICH");
     EXPECT_NEAR(gauge->Fill(), 0.65f, 1e-4f);
-    EXPECT_EQ(Node("Gauge/Label")->GetComponent<engine::UiText>()->color, def->GetTextRich(65).color);
+    EXPECT_EQ(Node("Mover/Gauge/Label")->GetComponent<engine::UiText>()->color, def->GetTextRich(65).color);
 
     locale->SetLanguageCode("fr");
     Frames(1);
@@ -272,24 +272,24 @@ TEST_F(ContentCharacterTest, TheGaugePulsesRedAtNoMoneyAndGlowsGoldAtTheTop) {
     };
     player->Go();
     Frames(5);
-    EXPECT_EQ(peak("Gauge/DangerGlow"), 0.0f);
-    EXPECT_EQ(peak("Gauge/MaxGlow"), 0.0f);
+    EXPECT_EQ(peak("Mover/Gauge/DangerGlow"), 0.0f);
+    EXPECT_EQ(peak("Mover/Gauge/MaxGlow"), 0.0f);
 
     rich->LooseOrWinMoneyWithFx(-10, false);  // 0, armed: one more loss ends the run
     Settle();
     ASSERT_TRUE(gauge->Danger());
-    EXPECT_GT(peak("Gauge/DangerGlow"), 0.8f);
-    EXPECT_EQ(Alpha("Gauge/MaxGlow"), 0.0f);
+    EXPECT_GT(peak("Mover/Gauge/DangerGlow"), 0.8f);
+    EXPECT_EQ(Alpha("Mover/Gauge/MaxGlow"), 0.0f);
 
     rich->SetRichPoorValue(def->player.maxValueRich, true);
     ASSERT_TRUE(gauge->Max());
     Frames(2);
-    EXPECT_EQ(Alpha("Gauge/DangerGlow"), 0.0f);
-    EXPECT_GT(peak("Gauge/MaxGlow"), 0.9f);
+    EXPECT_EQ(Alpha("Mover/Gauge/DangerGlow"), 0.0f);
+    EXPECT_GT(peak("Mover/Gauge/MaxGlow"), 0.9f);
 
     rich->SetRichPoorValue(50, true);
     Frames(2);
-    EXPECT_EQ(Alpha("Gauge/MaxGlow"), 0.0f);
+    EXPECT_EQ(Alpha("Mover/Gauge/MaxGlow"), 0.0f);
 }
 
 TEST_F(ContentCharacterTest, APickpocketCatchStaggersTheCharacterUntilTheWaitEnds) {

@@ -46,7 +46,7 @@ TEST(ContentFacing, TheRichnessGaugeTurnsWithTheCameraWhileTheCharacterTurnsAway
     Game game;
     game.Go();
     game.RunFrames(10);
-    engine::Transform* gauge = game.Character()->GetTransform().Find("Gauge");
+    engine::Transform* gauge = game.Character()->GetTransform().Find("Mover/Gauge");
     ASSERT_NE(gauge, nullptr);
     ASSERT_TRUE(gauge->Owner().ActiveInHierarchy());
     // As in a turn: the character's yaw leaves the camera's behind.
@@ -55,6 +55,24 @@ TEST(ContentFacing, TheRichnessGaugeTurnsWithTheCameraWhileTheCharacterTurnsAway
     EXPECT_LT(DegreesBetween(gauge->Rotation(), CameraRotation(game)), 0.1f) << "parallel to the screen";
     EXPECT_GT(DegreesBetween(gauge->Rotation(), game.Character()->GetTransform().Rotation()), 5.0f)
         << "not the character's own turn";
+}
+
+// The gauge rides with the part of the character that steers, so it stays
+// over its head off the centre line and through a turn's wide arc.
+TEST(ContentFacing, TheRichnessGaugeStaysOverTheCharactersHeadWhenItSteers) {
+    Game game;
+    game.Go();
+    game.RunFrames(10);
+    engine::Transform* mover = game.Character()->GetTransform().Find("Mover");
+    ASSERT_NE(mover, nullptr);
+    engine::Transform* gauge = mover->Find("Gauge");
+    ASSERT_NE(gauge, nullptr);
+    glm::vec3 aside = mover->LocalPosition();
+    aside.x += 2.5f;
+    mover->SetLocalPosition(aside);
+    const glm::vec3 offset = gauge->Position() - mover->Position();
+    EXPECT_LT(glm::length(glm::vec2(offset.x, offset.z)), 0.05f) << "over the head, not the track's centre";
+    EXPECT_GT(offset.y, 2.0f);
 }
 
 TEST(ContentFacing, AChestRoomKeyShowsItsFaceToTheScreenAndKeepsItsVolumeOnTheTrack) {

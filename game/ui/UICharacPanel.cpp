@@ -1,7 +1,5 @@
 #include "game/ui/UICharacPanel.h"
 
-#include <chrono>
-
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
@@ -97,7 +95,7 @@ engine::Routine UICharacPanel::DrawRoutine(std::shared_ptr<PlayerSkinDef> result
     SetShown(gachaButton.Get(), false);
     RefreshSelection();
     // The show's own generator: the application's one decides the prize alone.
-    engine::Random random(static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7FFFFFFF));
+    engine::Random random(engine::Random::SeedFor("gacha show"));
     std::vector<engine::Ref<UICharacSlot>> locked;
     for (const auto& ref : slots)
         if (UICharacSlot* slot = ref.Get(); slot && slot->skinDef && !slot->IsUnlocked()) locked.push_back(ref);

@@ -3,7 +3,9 @@
 # The test suites run in node and read the source tree's files directly.
 foreach(suite engine_tests toolkit_tests game_tests automation_tests app_tests)
   if(TARGET ${suite})
-    target_link_options(${suite} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+    # -O0 at link: the code is already optimised, and the wasm optimiser's
+    # passes over a whole test program cost more than they save here.
+    target_link_options(${suite} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -O1)
   endif()
 endforeach()
 

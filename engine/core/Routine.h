@@ -15,7 +15,7 @@ struct RoutineWait {
     Kind kind = Kind::NextFrame;
     double until = 0.0;                 // GameSeconds / RealSeconds: clock value to reach
     long long frame = 0;                // frame in which the routine suspended
-    std::function<bool()> condition;    // Until
+    std::function<bool()> condition = {};  // Until
 };
 
 // A routine: a coroutine that runs across frames. It does nothing until it is

@@ -229,6 +229,29 @@ test('without WebGL 2 the page says so in words', async () => {
   await context.close();
 });
 
+test("a broken save in the browser's storage is kept aside and the game starts fresh", { timeout: 120_000 }, async () => {
+  const { page, problems, context } = await open('?seed=5');
+  await firstFrame(page);
+  const broken = '{"inventory": [{"id": "coins", "count": 12';
+  await page.evaluate((text) => new Promise((done) => {
+    Module.FS.writeFile('/data/save.json', text);
+    Module.fdSaveNow();
+    setTimeout(done, 1500);
+  }), broken);
+  await page.reload();
+  await firstFrame(page);
+  await page.waitForTimeout(1500);
+  const files = await saveFiles(page);
+  const kept = Object.keys(files).filter((n) => /^save\.json\.corrupt-/.test(n));
+  assert.equal(kept.length, 1, `no damaged copy kept: ${Object.keys(files)}`);
+  assert.equal(files[kept[0]], broken);
+  if (files['save.json'] !== undefined) JSON.parse(files['save.json']);  // a fresh save, whole
+  assert.ok((await page.evaluate(() => Module.fdFrames)) > 10, 'the game stopped drawing');
+  // The game's own warning about the damaged file is expected; nothing else.
+  assert.deepEqual(problems.filter((p) => !/damaged|corrupt/i.test(p)), []);
+  await context.close();
+});
+
 test('refused storage: the game plays and warns once that progress will not be kept', { timeout: 120_000 }, async () => {
   const { page, problems, warnings, context } = await open('?seed=3', {
     init: () => {

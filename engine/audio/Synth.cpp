@@ -121,7 +121,7 @@ private:
 float Semitones(int n) { return std::pow(2.0f, n / 12.0f); }
 
 // Notes by name, fourth octave around A4 = 440 Hz.
-constexpr float C4 = 261.63f, D4 = 293.66f, E4 = 329.63f, F4 = 349.23f, Fs4 = 369.99f, G4 = 392.0f, Eb4 = 311.13f,
+constexpr float C4 = 261.63f, E4 = 329.63f, F4 = 349.23f, Fs4 = 369.99f, G4 = 392.0f, Eb4 = 311.13f,
                 Bb3 = 233.08f;
 constexpr float C5 = 523.25f, Eb5 = 622.25f, E5 = 659.25f, G5 = 783.99f, C6 = 1046.5f, D6 = 1174.66f,
                 E6 = 1318.51f, G6 = 1567.98f, C7 = 2093.0f, B6 = 1975.53f, E7 = 2637.02f;

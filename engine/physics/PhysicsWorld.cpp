@@ -208,7 +208,6 @@ struct PairFilter final : btOverlapFilterCallback {
 
 struct PairKey {
     std::uint64_t low, high;
-    friend bool operator==(const PairKey&, const PairKey&) = default;
     friend auto operator<=>(const PairKey&, const PairKey&) = default;
 };
 

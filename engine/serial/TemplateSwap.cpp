@@ -23,15 +23,20 @@ void MatchTrees(SceneObject& from, SceneObject& to, TemplateSwap::Pairs& pairs) 
     const auto& fromComponents = from.Components();
     const auto& toComponents = to.Components();
     for (std::size_t i = 0; i < fromComponents.size(); ++i) {
-        const std::type_info& type = typeid(*fromComponents[i]);
+        const Component& component = *fromComponents[i];
+        const std::type_info& type = typeid(component);
         std::size_t rank = 0;
-        for (std::size_t j = 0; j < i; ++j)
-            if (typeid(*fromComponents[j]) == type) ++rank;
-        for (const auto& candidate : toComponents)
-            if (typeid(*candidate) == type && rank-- == 0) {
+        for (std::size_t j = 0; j < i; ++j) {
+            const Component& earlier = *fromComponents[j];
+            if (typeid(earlier) == type) ++rank;
+        }
+        for (const auto& candidate : toComponents) {
+            const Component& other = *candidate;
+            if (typeid(other) == type && rank-- == 0) {
                 pairs.emplace_back(fromComponents[i].get(), candidate.get());
                 break;
             }
+        }
     }
     const std::vector<Transform*>& fromChildren = from.GetTransform().Children();
     const std::vector<Transform*>& toChildren = to.GetTransform().Children();

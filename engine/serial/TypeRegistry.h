@@ -25,9 +25,9 @@ public:
         std::string name;
         std::type_index type;
         std::uint8_t hooks = 0;
-        std::function<Component*(SceneObject&)> create;
-        std::function<std::unique_ptr<Component>(const Component&)> clone;
-        std::unordered_map<std::string, MethodFn> methods;
+        std::function<Component*(SceneObject&)> create = {};
+        std::function<std::unique_ptr<Component>(const Component&)> clone = {};
+        std::unordered_map<std::string, MethodFn> methods = {};
         const ComponentType* base = nullptr;  // registered base type, for inherited methods
     };
     struct AssetType {

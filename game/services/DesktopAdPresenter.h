@@ -60,7 +60,7 @@ private:
         std::string type;
         std::function<void(bool)> onDone;
         long long frame = 0;          // the frame it was asked in
-        std::optional<bool> watched;  // set once the video has ended
+        std::optional<bool> watched = {};  // set once the video has ended
     };
     bool Show(Request request, float seconds);
     void OnVideoEnded(toolkit::AdResult result);

@@ -31,6 +31,7 @@ ApplicationState& State() {
     return state;
 }
 
+#ifndef __EMSCRIPTEN__
 std::vector<pid_t>& Launched() {
     static std::vector<pid_t> pids;
     return pids;
@@ -45,6 +46,7 @@ void ReapLaunched() {
         return ::waitpid(pid, &status, WNOHANG) != 0;
     });
 }
+#endif
 
 bool SpawnXdgOpen(const std::string& url) {
 #ifdef __EMSCRIPTEN__

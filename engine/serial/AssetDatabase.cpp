@@ -251,8 +251,10 @@ ReloadResult AssetDatabase::ReloadOne(const std::string& path) {
 void AssetDatabase::ReplaceAsset(const std::string& path, const nlohmann::json& data) {
     std::shared_ptr<Asset> current = assets_.at(path);
     std::shared_ptr<Asset> fresh = BuildAsset(path, data, true);
-    if (typeid(*fresh) != typeid(*current)) {
-        const TypeRegistry::AssetType* type = TypeRegistry::Instance().FindAsset(std::type_index(typeid(*current)));
+    const Asset& currentAsset = *current;
+    const Asset& freshAsset = *fresh;
+    if (typeid(freshAsset) != typeid(currentAsset)) {
+        const TypeRegistry::AssetType* type = TypeRegistry::Instance().FindAsset(std::type_index(typeid(currentAsset)));
         throw LoadError(FileOf(path) + ": type: expected '" + (type ? type->name : std::string("?")) +
                         "' as before; a reload cannot change an asset's type, restart the game for that");
     }
@@ -450,8 +452,10 @@ void AssetDatabase::FillNode(const nlohmann::json& node, const std::string& fiel
                 const TypeRegistry::ComponentType* type = TypeRegistry::Instance().FindComponent(typeName);
                 Component* component = nullptr;
                 if (target && type)
-                    for (const auto& c : target->Components())
-                        if (std::type_index(typeid(*c)) == type->type) component = c.get();
+                    for (const auto& c : target->Components()) {
+                        const Component& candidate = *c;
+                        if (std::type_index(typeid(candidate)) == type->type) component = c.get();
+                    }
                 if (!component) {
                     context.Fail(at("set") + "." + key, "no such component on this instance");
                     continue;
